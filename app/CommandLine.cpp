@@ -1,0 +1,55 @@
+#include "app/CommandLine.h"
+
+namespace stillframe {
+
+std::string UsageText() {
+    return "usage:\n"
+           "  stillframe [--content DIR] [--data-dir DIR] [--settings FILE]     play in a window\n"
+           "  stillframe --headless --script FILE [--content DIR] [--data-dir DIR]\n"
+           "                                                   play a script without a window\n"
+           "  stillframe validate [--content DIR]              check authored content\n"
+           "  stillframe --help | --version\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool headless = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::filesystem::path& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.mode = Mode::Help;
+            return {line, {}};
+        } else if (arg == "--version") {
+            line.mode = Mode::Version;
+            return {line, {}};
+        } else if (arg == "validate" && i == 0) {
+            line.mode = Mode::Validate;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--content" || arg == "--data-dir" || arg == "--settings" ||
+                   arg == "--script") {
+            std::filesystem::path& into = arg == "--content"    ? line.content
+                                          : arg == "--data-dir" ? line.dataDir
+                                          : arg == "--settings" ? line.settings
+                                                                : line.script;
+            if (!value(into)) return {std::nullopt, arg + " needs a value"};
+        } else {
+            return {std::nullopt, "unknown argument \"" + arg + "\""};
+        }
+    }
+    if (headless) {
+        if (line.mode == Mode::Validate) return {std::nullopt, "validate runs without --headless"};
+        if (line.script.empty()) return {std::nullopt, "--headless needs --script FILE"};
+        line.mode = Mode::Headless;
+    } else if (!line.script.empty()) {
+        return {std::nullopt, "--script runs only with --headless"};
+    }
+    return {line, {}};
+}
+
+}  // namespace stillframe

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stillframe {
+
+enum class Mode { Play, Headless, Validate, Help, Version };
+
+struct CommandLine {
+    Mode mode = Mode::Play;
+    std::filesystem::path content;   // empty: the content shipped beside the program
+    std::filesystem::path dataDir;   // empty: the platform's per-user data folder
+    std::filesystem::path settings;  // empty: settings.json of the content
+    std::filesystem::path script;
+};
+
+// The parsed command line, or the reason it cannot be understood.
+struct ParsedCommandLine {
+    std::optional<CommandLine> commandLine;
+    std::string error;
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace stillframe

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stillframe {
+
+// The settings the game reads at start: where its services are and who it is.
+struct Settings {
+    std::string advertisingAppKey;
+    std::string privacySite;
+    std::string storeWebHost;
+    std::string applicationId;
+    std::string remoteConfigUrl;
+};
+
+struct LoadedSettings {
+    Settings settings;
+    std::vector<std::string> errors;  // each names the file and the key
+};
+
+// Reads settings.json; a missing or broken file gives errors and the settings it could read.
+LoadedSettings LoadSettings(const std::filesystem::path& file);
+
+}  // namespace stillframe

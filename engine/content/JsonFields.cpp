@@ -1,0 +1,329 @@
+#include "engine/content/JsonFields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentErrors.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kColorForms =
+    "should be [r, g, b] or [r, g, b, a] with values from 0 to 1, or \"#rrggbb\" or \"#rrggbbaa\"";
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<Color> ParseHexColor(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    float channels[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+// The parser's own words, without its "[json.exception.parse_error.101] " prefix.
+std::string ParserMessage(const std::exception& error) {
+    std::string text = error.what();
+    if (text.rfind("[json.exception.", 0) == 0) {
+        const size_t end = text.find("] ");
+        if (end != std::string::npos) text.erase(0, end + 2);
+    }
+    return text;
+}
+
+struct TooDeep {};
+
+}  // namespace
+
+std::string DescribeType(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::string: return "a text";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return value.is_number_float() ? "a number" : "a whole number";
+    }
+}
+
+bool ToFloat(const nlohmann::json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > JsonFields::kFloatMax) return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool ToInt(const nlohmann::json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > static_cast<uint64_t>(JsonFields::kIntMax)) return false;
+        out = static_cast<int>(value.get<uint64_t>());
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        if (number < JsonFields::kIntMin || number > JsonFields::kIntMax) return false;
+        out = static_cast<int>(number);
+        return true;
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (number != std::floor(number) || number < JsonFields::kIntMin ||
+            number > JsonFields::kIntMax) {
+            return false;
+        }
+        out = static_cast<int>(number);
+        return true;
+    }
+    return false;
+}
+
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::optional<Color> ParseColor(const nlohmann::json& value) {
+    if (value.is_string()) return ParseHexColor(value.get<std::string>());
+    if (!value.is_array() || value.size() < 3 || value.size() > 4) return std::nullopt;
+    float channels[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!ToFloat(value[i], channels[i]) || channels[i] < 0 || channels[i] > 1) {
+            return std::nullopt;
+        }
+    }
+    return Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+JsonFields::JsonFields(const nlohmann::json& object, ContentErrors& errors, std::string file,
+                       std::string where)
+    : object_(object), errors_(errors), file_(std::move(file)), where_(std::move(where)) {}
+
+const nlohmann::json* JsonFields::Get(std::string_view key) {
+    known_.emplace(key);
+    auto found = object_.find(key);
+    return found == object_.end() ? nullptr : &*found;
+}
+
+void JsonFields::Error(std::string message) { errors_.Add(file_, where_, std::move(message)); }
+
+void JsonFields::KeyError(std::string_view key, std::string message) {
+    Error(Quoted(key) + " " + message);
+}
+
+void JsonFields::ReportUnknownKeys() {
+    for (const auto& [key, value] : object_.items()) {
+        if (!known_.contains(key)) Error("unknown key " + Quoted(key));
+    }
+}
+
+bool JsonFields::Read(std::string_view key, bool& out) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    if (!value->is_boolean()) {
+        KeyError(key, "should be true or false, not " + DescribeType(*value));
+        return false;
+    }
+    out = value->get<bool>();
+    return true;
+}
+
+bool JsonFields::Read(std::string_view key, int& out, int min, int max) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    int number = 0;
+    if (!ToInt(*value, number)) {
+        KeyError(key, value->is_number() ? "should be a whole number that fits in 32 bits"
+                                         : "should be a whole number, not " + DescribeType(*value));
+        return false;
+    }
+    if (number < min || number > max) {
+        KeyError(key, "should be from " + std::to_string(min) + " to " + std::to_string(max) +
+                          ", not " + std::to_string(number));
+        return false;
+    }
+    out = number;
+    return true;
+}
+
+bool JsonFields::Read(std::string_view key, float& out, float min, float max) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    float number = 0;
+    if (!ToFloat(*value, number)) {
+        KeyError(key, value->is_number() ? "is too large" : "should be a number, not " +
+                                                                DescribeType(*value));
+        return false;
+    }
+    if (number < min || number > max) {
+        KeyError(key, "should be from " + FormatNumber(min) + " to " + FormatNumber(max) +
+                          ", not " + FormatNumber(number));
+        return false;
+    }
+    out = number;
+    return true;
+}
+
+bool JsonFields::Read(std::string_view key, std::string& out) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    if (!value->is_string()) {
+        KeyError(key, "should be a text, not " + DescribeType(*value));
+        return false;
+    }
+    out = value->get<std::string>();
+    return true;
+}
+
+bool JsonFields::Read(std::string_view key, std::vector<std::string>& out) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    bool texts = value->is_array();
+    for (size_t i = 0; texts && i < value->size(); ++i) texts = (*value)[i].is_string();
+    if (!texts) {
+        KeyError(key, "should be a list of texts");
+        return false;
+    }
+    out = value->get<std::vector<std::string>>();
+    return true;
+}
+
+bool JsonFields::Numbers(std::string_view key, const nlohmann::json& value, size_t minCount,
+                         size_t maxCount, std::vector<float>& out) {
+    bool good = value.is_array() && value.size() >= minCount && value.size() <= maxCount;
+    out.assign(good ? value.size() : 0, 0.0f);
+    for (size_t i = 0; good && i < value.size(); ++i) good = ToFloat(value[i], out[i]);
+    if (!good) {
+        const std::string count = minCount == maxCount ? std::to_string(minCount)
+                                                       : std::to_string(minCount) + " or " +
+                                                             std::to_string(maxCount);
+        KeyError(key, "should be a list of " + count + " numbers, not " +
+                          (value.is_array() ? "a list of " + std::to_string(value.size()) +
+                                                  " values of which not all are numbers"
+                                            : DescribeType(value)));
+    }
+    return good;
+}
+
+bool JsonFields::Read(std::string_view key, Vec2& out) {
+    const nlohmann::json* value = Get(key);
+    std::vector<float> numbers;
+    if (!value || !Numbers(key, *value, 2, 2, numbers)) return false;
+    out = {numbers[0], numbers[1]};
+    return true;
+}
+
+bool JsonFields::ReadVec3(std::string_view key, Vec3& out, float missingZ) {
+    const nlohmann::json* value = Get(key);
+    std::vector<float> numbers;
+    if (!value || !Numbers(key, *value, 2, 3, numbers)) return false;
+    out = {numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : missingZ};
+    return true;
+}
+
+bool JsonFields::ReadRotation(std::string_view key, Vec3& out) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    float z = 0;
+    if (value->is_number()) {
+        if (!ToFloat(*value, z)) {
+            KeyError(key, "is too large");
+            return false;
+        }
+        out = {0, 0, z};
+        return true;
+    }
+    std::vector<float> numbers;
+    if (!Numbers(key, *value, 3, 3, numbers)) return false;
+    out = {numbers[0], numbers[1], numbers[2]};
+    return true;
+}
+
+bool JsonFields::ReadRect(std::string_view key, Rect& out) {
+    const nlohmann::json* value = Get(key);
+    std::vector<float> numbers;
+    if (!value || !Numbers(key, *value, 4, 4, numbers)) return false;
+    out = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    return true;
+}
+
+bool JsonFields::Read(std::string_view key, Color& out) {
+    const nlohmann::json* value = Get(key);
+    if (!value) return false;
+    const std::optional<Color> color = ParseColor(*value);
+    if (!color) {
+        KeyError(key, kColorForms);
+        return false;
+    }
+    out = *color;
+    return true;
+}
+
+const nlohmann::json* TopLevelList(const nlohmann::json& document, const char* key,
+                                   const char* itemsWord, ContentErrors& errors,
+                                   const std::string& file) {
+    if (!document.is_object()) {
+        errors.Add(file, "", std::string("should be an object {\"") + key + "\": [...]}, not " +
+                                 DescribeType(document));
+        return nullptr;
+    }
+    JsonFields fields(document, errors, file, "");
+    const nlohmann::json* list = fields.Get(key);
+    fields.ReportUnknownKeys();
+    if (!list) {
+        fields.Error(std::string("needs \"") + key + "\": a list of " + itemsWord);
+    } else if (!list->is_array()) {
+        fields.KeyError(key, std::string("should be a list of ") + itemsWord + ", not " +
+                                 DescribeType(*list));
+        list = nullptr;
+    }
+    return list;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
+                                           const std::string& shownName, ContentErrors& errors) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        errors.Add(shownName, "", "the file is missing");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        errors.Add(shownName, "", "the file cannot be read");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                           event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth > kMaxJsonDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text.str(), limitDepth);
+    } catch (const nlohmann::json::exception& error) {
+        errors.Add(shownName, "", "not valid JSON: " + ParserMessage(error));
+    } catch (const TooDeep&) {
+        errors.Add(shownName, "",
+                   "lists and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                       " levels deep");
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

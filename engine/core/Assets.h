@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+// A sound as the platform loaded it.
+struct AudioClip {
+    std::string name;
+    int soundId = -1;
+};
+
+// Everything loaded from content by name: textures, sprites, sounds, clips and templates. It
+// outlives screen loads.
+class Assets {
+public:
+    void AddTexture(std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> FindTexture(std::string_view name) const;
+    void AddSprite(std::shared_ptr<const Sprite> sprite);
+    std::shared_ptr<const Sprite> FindSprite(std::string_view name) const;
+    void AddSound(std::shared_ptr<const AudioClip> sound);
+    std::shared_ptr<const AudioClip> FindSound(std::string_view name) const;
+    const std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Sounds() const {
+        return sounds_;
+    }
+    void AddClip(AnimationClip clip);
+    const AnimationClip* FindClip(std::string_view name) const;
+    // Templates are detached trees: they are in no scene and nothing runs on them.
+    void AddTemplate(std::unique_ptr<GameObject> root);
+    const GameObject* FindTemplate(std::string_view name) const;
+
+private:
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
+    std::map<std::string, AnimationClip, std::less<>> clips_;
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class GameObject;
+class Routine;
+
+// A part of an object. Behaviours override the lifecycle hooks; the data components (texts,
+// images, colliders…) only hold state that the engine reads when it draws or hit-tests.
+class Component {
+public:
+    virtual ~Component();
+
+    GameObject& Object() const { return *object_; }
+    // The name this component is known by in layouts, dumps and action bindings.
+    virtual std::string_view TypeName() const = 0;
+    // A copy for a template's clone: authored state only, nothing that happened at run time.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object shown in the scene.
+    bool IsActiveAndEnabled() const;
+
+    // Routines belong to their component and end at once when it is destroyed.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    Handle<Component> GetHandle() { return {this, lifetime_}; }
+    std::weak_ptr<Lifetime> LifetimeToken() const { return lifetime_; }
+    template <class T>
+    Handle<T> HandleAs(T* self) {
+        return {self, lifetime_};
+    }
+
+protected:
+    Component() = default;
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    std::shared_ptr<Lifetime> lifetime_ = std::make_shared<Lifetime>();
+};
+
+// Gives a data component its name (T::kTypeName) and its copy for templates from its copy
+// constructor.
+template <class T>
+class ComponentOf : public Component {
+public:
+    std::string_view TypeName() const override { return T::kTypeName; }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace engine

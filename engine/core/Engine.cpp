@@ -1,0 +1,146 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+
+#include "engine/core/Animation.h"
+#include "engine/core/Button.h"
+#include "engine/core/InterfaceOrder.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}  // namespace
+
+Engine::Engine(Platform& platform, std::unique_ptr<KeyValueStore> store, Log& log)
+    : platform_(platform), store_(std::move(store)), log_(log), previous_(current) {
+    current = this;
+    scene_.SetRoutineRunner(&routines_);
+    routines_.SetErrorHandler([this](std::string_view message) {
+        log_.Error("A routine failed: " + std::string(message));
+    });
+}
+
+Engine::~Engine() {
+    scene_.Clear();
+    routines_.StopAll();
+    Shutdown();
+    current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+void Engine::RegisterScreen(int index, ScreenBuilder builder) {
+    screens_[index] = std::move(builder);
+}
+
+void Engine::LoadScreen(int index) {
+    pendingScreen_ = index;
+}
+
+bool Engine::LoadScreenNow(int index) {
+    pendingScreen_ = -1;
+    auto builder = screens_.find(index);
+    if (builder == screens_.end()) {
+        log_.Error("There is no screen " + std::to_string(index));
+        return false;
+    }
+    scene_.ClearForScreenLoad();
+    currentScreen_ = index;
+    return builder->second(index);
+}
+
+std::string_view Engine::Version() const {
+    return STILLFRAME_VERSION;
+}
+
+void Engine::OpenUrl(std::string_view url) {
+    platform_.OpenUrl(url);
+}
+
+int Engine::ScreenHeight() const {
+    return static_cast<int>(platform_.ScreenSize().y);
+}
+
+void Engine::RunFrame() {
+    input_.BeginFrame();
+    platform_.PollInput(input_);
+    deltaTime_ = platform_.FrameDelta();
+    time_ += deltaTime_;
+    ++frameCount_;
+
+    DispatchInterfaceTap();
+    scene_.RunStartAndUpdate();
+    routines_.Step(time_);
+    tweens_.Step(deltaTime_);
+    AdvanceEffects();
+    EndFrame();
+    store_->Commit();
+}
+
+void Engine::DispatchInterfaceTap() {
+    if (!input_.pointerReleased) return;
+    const Vec3 world = camera_.ScreenToWorld(input_.pointerPosition);
+    GameObject* hit = InterfaceObjectAt(scene_, {world.x, world.y});
+    for (GameObject* object = hit; object; object = object->Parent()) {
+        if (auto* button = object->GetComponent<Button>()) {
+            if (button->IsInteractable()) button->Click();
+            return;
+        }
+    }
+}
+
+void Engine::AdvanceEffects() {
+    std::vector<Animation*> animations;
+    std::vector<ParticleSystem*> particles;
+    scene_.ForEachObject([&](GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        for (const auto& component : object.Components()) {
+            if (!component->Enabled()) continue;
+            if (auto* animation = dynamic_cast<Animation*>(component.get())) {
+                if (animation->IsPlaying()) animations.push_back(animation);
+            } else if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) {
+                if (system->IsAlive()) particles.push_back(system);
+            }
+        }
+    });
+    // A clip may switch objects on and off; those gathered above still advance this frame.
+    for (Animation* animation : animations) {
+        if (!animation->Object().IsDestroyed()) animation->Advance(deltaTime_);
+    }
+    for (ParticleSystem* system : particles)
+        system->Advance(deltaTime_);
+}
+
+void Engine::EndFrame() {
+    scene_.EndFrame(time_);
+    if (pendingScreen_ >= 0) LoadScreenNow(pendingScreen_);
+}
+
+bool Engine::IsIdle() const {
+    if (pendingScreen_ >= 0 || routines_.HasTimedWaits() || tweens_.Active()) return false;
+    bool moving = false;
+    scene_.ForEachObject([&](GameObject& object) {
+        if (moving || !object.ActiveInHierarchy()) return;
+        if (auto* animation = object.GetComponent<Animation>()) moving = animation->IsPlaying();
+        if (auto* system = object.GetComponent<ParticleSystem>())
+            moving = moving || system->IsAlive();
+    });
+    return !moving && !scene_.HasDelayedDestroys();
+}
+
+void Engine::Shutdown() {
+    if (store_) store_->Commit();
+}
+
+}  // namespace engine

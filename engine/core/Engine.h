@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/routine/Tweener.h"
+
+namespace engine {
+
+class KeyValueStore;
+class Platform;
+
+// Builds a screen's objects into the scene; false when its layout could not be built.
+using ScreenBuilder = std::function<bool(int index)>;
+
+// The running engine: one scene, its clock, input, store, assets and services of the machine.
+// There is one at a time; behaviours reach it through Engine::Current(), as classic engines'
+// static facades do.
+class Engine {
+public:
+    Engine(Platform& platform, std::unique_ptr<KeyValueStore> store, Log& log);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Scene& GetScene() { return scene_; }
+    Log& GetLog() { return log_; }
+    const InputState& Input() const { return input_; }
+    Random& GetRandom() { return random_; }
+    KeyValueStore& Store() { return *store_; }
+    Assets& GetAssets() { return assets_; }
+    Camera& GetCamera() { return camera_; }
+    RoutineRunner& Routines() { return routines_; }
+    Tweener& Tweens() { return tweens_; }
+    Platform& GetPlatform() { return platform_; }
+
+    // Game time: seconds since start, advanced by each frame's delta.
+    double Time() const { return time_; }
+    float DeltaTime() const { return deltaTime_; }
+    long FrameCount() const { return frameCount_; }
+
+    void RegisterScreen(int index, ScreenBuilder builder);
+    // Replaces the current screen at the end of this frame.
+    void LoadScreen(int index);
+    // Replaces it now; for start-up and tools, never from inside a frame.
+    bool LoadScreenNow(int index);
+    int CurrentScreen() const { return currentScreen_; }
+
+    std::string_view Version() const;
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    void OpenUrl(std::string_view url);
+    int ScreenHeight() const;
+
+    // One frame: input, taps, start and every-frame hooks, routines, tweens, clips and
+    // particles, end of frame (destroys, screen load), store commit, draw.
+    void RunFrame();
+    // Nothing is moving or waiting: the loop may sleep until input.
+    bool IsIdle() const;
+    // Commits the store; at quit.
+    void Shutdown();
+
+private:
+    void DispatchInterfaceTap();
+    void AdvanceEffects();
+    void EndFrame();
+
+    Platform& platform_;
+    std::unique_ptr<KeyValueStore> store_;
+    Log& log_;
+    Scene scene_;
+    InputState input_;
+    Random random_;
+    Assets assets_;
+    Camera camera_;
+    RoutineRunner routines_;
+    Tweener tweens_;
+    std::map<int, ScreenBuilder> screens_;
+    int currentScreen_ = -1;
+    int pendingScreen_ = -1;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    long frameCount_ = 0;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    lifetime_->alive = false;
+    for (auto& component : components_)
+        component->lifetime_->alive = false;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* object = this; object; object = object->parent_) {
+        if (!object->activeSelf_ || object->destroyed_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    if (scene_) scene_->OnActivityChanged(*this, wasActive);
+}
+
+Affine2 GameObject::LocalToWorld() const {
+    Affine2 local =
+        Affine2::FromTrs(transform.localPosition, transform.localRotation.z, transform.localScale);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 GameObject::WorldPosition() const {
+    return parent_ ? parent_->LocalToWorld().Apply(transform.localPosition)
+                   : transform.localPosition;
+}
+
+void GameObject::SetWorldPosition(Vec3 position) {
+    transform.localPosition =
+        parent_ ? parent_->LocalToWorld().Inverse().Apply(position) : position;
+}
+
+Rect GameObject::WorldRect() const {
+    const Affine2 world = LocalToWorld();
+    const Vec2 scale = world.AxisScale();
+    const float width = transform.size.x * scale.x, height = transform.size.y * scale.y;
+    return {world.t.x - width / 2, world.t.y - height / 2, width, height};
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    assert(child && !child->parent_);
+    child->parent_ = this;
+    GameObject& added = *child;
+    children_.push_back(std::move(child));
+    if (scene_) scene_->AttachSubtree(added);
+    return added;
+}
+
+GameObject& GameObject::CreateChild(std::string name) {
+    return AddChild(std::make_unique<GameObject>(std::move(name)));
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (!child->destroyed_ && child->name_ == name) return child.get();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    auto* current = const_cast<GameObject*>(this);
+    while (current && !path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        if (segment == "..") {
+            current = current->parent_;
+        } else if (!segment.empty() && segment != ".") {
+            current = current->FindChild(segment);
+        }
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current && !current->destroyed_ ? current : nullptr;
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    Component& attached = *component;
+    components_.push_back(std::move(component));
+    if (scene_) scene_->OnComponentAdded(attached);
+    return attached;
+}
+
+Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
+    for (const auto& component : components_) {
+        if (component->TypeName() == typeName) return component.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> GameObject::CloneTree() const {
+    auto copy = std::make_unique<GameObject>(name_);
+    copy->tag_ = tag_;
+    copy->activeSelf_ = activeSelf_;
+    copy->transform = transform;
+    for (const auto& component : components_) {
+        auto cloned = component->Clone();
+        cloned->object_ = copy.get();
+        copy->components_.push_back(std::move(cloned));
+    }
+    for (const auto& child : children_) {
+        if (child->destroyed_) continue;
+        auto childCopy = child->CloneTree();
+        childCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/InterfaceOrder.h"
+
+#include <algorithm>
+
+#include "engine/core/Button.h"
+#include "engine/core/Canvas.h"
+#include "engine/core/CanvasGroup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/UiImage.h"
+
+namespace engine {
+
+namespace {
+
+bool CatchesTaps(const GameObject& object) {
+    const auto* image = object.GetComponent<UiImage>();
+    const bool target = (image && image->Enabled() && image->raycastTarget) ||
+                        object.GetComponent<Button>() != nullptr;
+    if (!target || object.transform.size.x <= 0 || object.transform.size.y <= 0) return false;
+    for (const GameObject* up = &object; up; up = up->Parent()) {
+        const auto* group = up->GetComponent<CanvasGroup>();
+        if (group && !group->blocksRaycasts) return false;
+    }
+    return true;
+}
+
+void FindLastUnder(GameObject& object, Vec2 point, GameObject*& found) {
+    if (!object.ActiveInHierarchy()) return;
+    if (CatchesTaps(object) && object.WorldRect().Contains(point)) found = &object;
+    for (const auto& child : object.Children())
+        FindLastUnder(*child, point, found);
+}
+
+}  // namespace
+
+std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
+    std::vector<Canvas*> canvases;
+    scene.ForEachObject([&](GameObject& object) {
+        auto* canvas = object.GetComponent<Canvas>();
+        if (!canvas || !object.ActiveInHierarchy()) return;
+        for (GameObject* up = object.Parent(); up; up = up->Parent()) {
+            if (up->GetComponent<Canvas>()) return;  // nested canvases draw with their parent
+        }
+        canvases.push_back(canvas);
+    });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->overlay != b->overlay) return !a->overlay;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
+}
+
+GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint) {
+    GameObject* found = nullptr;
+    for (Canvas* canvas : CanvasesInDrawOrder(scene))
+        FindLastUnder(canvas->Object(), worldPoint, found);
+    return found;
+}
+
+}  // namespace engine

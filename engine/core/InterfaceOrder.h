@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Scene;
+
+// Canvases in the order they are drawn: those drawn with the world first, then the overlays,
+// each group by sortingOrder, then tree order.
+std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
+
+// The interface object that a tap at this world point lands on: the last drawn shown object
+// under it that catches taps (an image with raycastTarget, or a button), or nullptr.
+GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint);
+
+}  // namespace engine

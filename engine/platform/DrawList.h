@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Texture.h"
+
+namespace engine {
+
+enum class DrawKind { Rect, Image, Text };
+
+// One thing to draw, in reference pixels (1080×1920, origin top left), back to front.
+struct DrawItem {
+    DrawKind kind = DrawKind::Rect;
+    Rect rect;           // x, y of the top-left corner
+    float rotation = 0;  // degrees, counter-clockwise, about the rect's centre
+    Color color;
+    std::shared_ptr<const Texture> texture;
+    Rect source;  // pixels of the texture, from its lower-left corner
+    std::string text;
+    float fontSize = 0;  // reference pixels
+    int align = 1;       // 0 left, 1 centre, 2 right
+};
+
+struct DrawList {
+    Color clear{0, 0, 0, 1};
+    std::vector<DrawItem> items;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "engine/core/Texture.h"
+#include "engine/platform/DrawList.h"
+
+namespace engine {
+
+// Everything the engine needs from the machine: input, a clock, drawing, sound, links.
+// A backend is chosen once at start (a window, or headless).
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Fills this frame's input (after InputState::BeginFrame).
+    virtual void PollInput(InputState& input) = 0;
+    // Game seconds that the coming frame advances by.
+    virtual float FrameDelta() = 0;
+    // Sleeps until input arrives or the time is up; a backend without a window returns at once.
+    virtual void WaitForInput(double /*maxSeconds*/) {}
+    // Whether frames are shown at all (a headless run draws only on request).
+    virtual bool Draws() const { return false; }
+    virtual void Present(const DrawList& /*frame*/) {}
+
+    // Decoded RGBA pixels, or nothing when the file cannot be read as an image.
+    virtual std::optional<Texture> LoadImage(const std::filesystem::path& /*file*/) {
+        return std::nullopt;
+    }
+    // A sound ready to play by its id, or -1 when the file cannot be read.
+    virtual int LoadSound(const std::filesystem::path& file) = 0;
+    // One-shot: sounds overlap; volume 0..1.
+    virtual void PlaySound(int soundId, float volume) = 0;
+
+    virtual void OpenUrl(std::string_view url) = 0;
+    // The drawable area in pixels.
+    virtual Vec2 ScreenSize() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+// No window: fixed 1/60 s frames, input injected by scripts and tests, and a record of what
+// was played and opened so tests can read it back.
+class HeadlessPlatform : public Platform {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    void PollInput(InputState& input) override;
+    float FrameDelta() override { return kFrameSeconds; }
+    int LoadSound(const std::filesystem::path& file) override;
+    void PlaySound(int soundId, float volume) override;
+    void OpenUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
+    Vec2 ScreenSize() const override { return {1080, 1920}; }
+
+    // Each queued tap is a pointer release in a frame of its own, in order.
+    void QueueTap(Vec2 referencePoint) { events_.push_back({Event::Tap, referencePoint, {}}); }
+    void QueueBack() { events_.push_back({Event::Back, {}, {}}); }
+    void QueueText(std::string text) { events_.push_back({Event::Text, {}, std::move(text)}); }
+    void QueueBackspace() { events_.push_back({Event::Backspace, {}, {}}); }
+    bool HasQueuedInput() const { return !events_.empty(); }
+
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    // Names (file stems) of the sounds played, in order.
+    const std::vector<std::string>& PlayedSounds() const { return playedSounds_; }
+
+private:
+    struct Event {
+        enum Kind { Tap, Back, Text, Backspace } kind;
+        Vec2 position;
+        std::string text;
+    };
+
+    std::deque<Event> events_;
+    std::vector<std::string> loadedSounds_;
+    std::vector<std::string> playedSounds_;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/store/StoreFile.h"
+
+namespace engine {
+
+class Log;
+
+// The game's saved preferences and progress: keys of exact text, each holding an int32 or a
+// text. The whole table lives in memory, so reads never touch the disk; writes are seen at
+// once and reach prefs.sqlite only at Commit, one transaction per frame, so a kill loses at
+// most the frame in progress and never half of one.
+class KeyValueStore {
+public:
+    // Opens or creates <folder>/prefs.sqlite. Never fails: a bad file is moved aside with one
+    // error line and the store starts empty; an unwritable folder gives one error line and a
+    // store kept in memory only.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder, Log& log);
+    // A store kept only in memory, for tests and for when nothing can be written.
+    static std::unique_ptr<KeyValueStore> InMemory(Log& log);
+
+    // Does not commit: what was not committed is lost, as it would be in a kill.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // The default also when the key holds a text.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    // Empty when the key is absent or holds an int.
+    std::string GetString(std::string_view key) const;
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteAll();
+
+    // Writes every change since the last commit in one transaction. Called by the frame loop
+    // once a frame (after the frame's logic) and at quit. Returns false, logging once per
+    // failure streak, when the disk refused; the changes stay pending and are retried.
+    // In memory there is nothing to refuse: the changes are dropped from pending and it
+    // returns true.
+    bool Commit();
+    bool HasPendingChanges() const;
+    // False when running in memory only.
+    bool IsPersistent() const { return file_ != nullptr; }
+    // Where the store is kept, or would have been when it runs in memory after a failed
+    // Open; empty for InMemory.
+    const std::filesystem::path& File() const { return path_; }
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    struct Entry {
+        StoreValue value;
+        bool pending = false;
+    };
+    using Table = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    KeyValueStore(Log& log, std::filesystem::path path, std::unique_ptr<StoreFile> file);
+    void Set(std::string_view key, StoreValue value);
+
+    Log& log_;
+    std::filesystem::path path_;
+    std::unique_ptr<StoreFile> file_;
+    Table table_;
+    // Entries changed since the last commit; the table's nodes never move, so these stay
+    // valid until DeleteAll empties both.
+    std::vector<Table::value_type*> pending_;
+    bool cleared_ = false;
+    bool commitFailing_ = false;
+};
+
+}  // namespace engine

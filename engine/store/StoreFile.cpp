@@ -1,0 +1,387 @@
+#include "engine/store/StoreFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
+
+// 1 when prefs has exactly our shape, 0 when it has another, no row when there is none.
+// STRICT matters: without it ANY turns the text "12" into an integer.
+constexpr const char* kShapeQuery =
+    "SELECT type = 'table' AND ncol = 2 AND strict AND"
+    " (SELECT count(*) FROM pragma_table_info('prefs') WHERE"
+    "   (cid = 0 AND name = 'key' COLLATE NOCASE AND type = 'TEXT' COLLATE NOCASE AND pk = 1)"
+    "   OR (cid = 1 AND name = 'value' COLLATE NOCASE AND type = 'ANY' COLLATE NOCASE"
+    "       AND pk = 0)) = 2"
+    " FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs' COLLATE NOCASE";
+
+// Opening may meet another process reading the file (a player's backup tool, sqlite3 by
+// hand), so it waits a little. A frame's commit never waits: the next frame retries.
+constexpr int kOpenBusyMs = 1000;
+
+// SQLite finds a database's companions by these suffixes, so a file moved aside keeps them
+// under the same suffixes and still opens with its log.
+constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+constexpr int kMaxAsideNumber = 10000;
+
+const char* const kNotSaved = "; progress will not be saved";
+
+struct CloseConnection {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+
+// Runs one statement to its end, handing each row to onRow. Returns SQLITE_OK or the error.
+template <typename OnRow>
+int Query(sqlite3* db, const char* sql, OnRow onRow) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(statement);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return Query(db, sql, [](sqlite3_stmt*) {});
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+// Reads the rows the game understands. A REAL, a BLOB, a NULL or an integer beyond int32
+// can only come from editing the file by hand; such a key is left out, so it reads as
+// absent, and it stays in the file untouched until the game writes that key or clears all.
+int LoadRows(sqlite3* db, std::vector<StoreRow>& rows) {
+    return Query(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* statement) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return;
+        switch (sqlite3_column_type(statement, 1)) {
+            case SQLITE_INTEGER: {
+                const std::int64_t value = sqlite3_column_int64(statement, 1);
+                if (value < std::numeric_limits<int>::min() ||
+                    value > std::numeric_limits<int>::max()) {
+                    return;
+                }
+                rows.push_back({ColumnText(statement, 0), static_cast<int>(value)});
+                return;
+            }
+            case SQLITE_TEXT:
+                rows.push_back({ColumnText(statement, 0), ColumnText(statement, 1)});
+                return;
+            default:
+                return;
+        }
+    });
+}
+
+// quick_check reports over several lines, headed by the schema's name; a log line is one.
+std::string OneLine(std::string text) {
+    constexpr std::string_view kHeading = "*** in database main ***\n";
+    if (text.starts_with(kHeading)) text.erase(0, kHeading.size());
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+bool CanWriteIn(const fs::path& folder, std::string& error) {
+    const fs::path probe = folder / (std::string(StoreFile::kFileName) + ".probe");
+    std::FILE* stream = std::fopen(probe.c_str(), "wb");
+    if (!stream) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::fclose(stream);
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return true;
+}
+
+// SQLite would open a -wal beside the file, and rebuild its -shm, before it noticed that the
+// file is not a database; looking at the header first leaves such a file and its companions
+// exactly as they were. Empty means new, not bad.
+bool HasDatabaseHeader(const fs::path& file, std::string& why) {
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream) {
+        why = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return false;
+    }
+    char header[kMagic.size()];
+    const std::size_t bytes = std::fread(header, 1, sizeof header, stream);
+    std::fclose(stream);
+    if (bytes == 0 || std::string_view(header, bytes) == kMagic) return true;
+    why = "is not a database";
+    return false;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// Moves the file and its companions to the first prefs.sqlite.bad-N free for all of them,
+// so an earlier bad file is never overwritten. Companions must go too: a log left behind
+// would be replayed into the fresh file.
+bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
+    for (int number = 1; number <= kMaxAsideNumber; ++number) {
+        const fs::path candidate = WithSuffix(file, ".bad-" + std::to_string(number));
+        bool free = !Exists(candidate);
+        for (const char* companion : kCompanions) {
+            free = free && !Exists(WithSuffix(candidate, companion));
+        }
+        if (!free) continue;
+
+        std::error_code ec;
+        fs::rename(file, candidate, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        aside = candidate;
+        for (const char* companion : kCompanions) {
+            const fs::path from = WithSuffix(file, companion);
+            if (!Exists(from)) continue;
+            fs::rename(from, WithSuffix(candidate, companion), ec);
+            if (ec) {
+                error = "moved it to " + candidate.string() + " but not " + from.string() + " (" +
+                        ec.message() + ")";
+                return false;
+            }
+        }
+        return true;
+    }
+    error = "every name up to .bad-" + std::to_string(kMaxAsideNumber) + " is taken";
+    return false;
+}
+
+}  // namespace
+
+struct StoreFile::Attempt {
+    std::unique_ptr<StoreFile> file;
+    // The file itself is at fault (as opposed to the disk or the folder): move it aside.
+    bool fileIsBad = false;
+    std::string why;
+};
+
+StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow>& rows) {
+    auto bad = [](std::string why) { return Attempt{nullptr, true, std::move(why)}; };
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    const bool existed = fs::exists(status);
+    if (existed && !fs::is_regular_file(status)) {
+        return bad(fs::is_directory(status) ? "is a directory, not a database"
+                                            : "is not a regular file");
+    }
+
+    if (std::string why; existed && !HasDatabaseHeader(file, why)) return bad(why);
+
+    sqlite3* raw = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    // Only an existing file can be at fault; when a new one fails, the disk or folder is.
+    auto refused = [&](int code) {
+        const std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
+        switch (code & 0xff) {
+            case SQLITE_NOTADB:
+                if (existed) return bad("is not a database");
+                break;
+            case SQLITE_CORRUPT:
+                if (existed) return bad("is damaged (" + message + ")");
+                break;
+            case SQLITE_CANTOPEN:
+            case SQLITE_PERM:
+            case SQLITE_AUTH:
+                if (existed) return bad("cannot be read (" + message + ")");
+                break;
+            default:
+                break;
+        }
+        return Attempt{nullptr, false, message};
+    };
+    if (rc != SQLITE_OK) return refused(rc);
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return existed ? bad("is write-protected") : Attempt{nullptr, false, "read-only"};
+    }
+    // Until the file has passed, closing it must not checkpoint a log into it.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, kOpenBusyMs);
+
+    // The checks and the load only read; a bad file goes aside with its log unapplied.
+    int shape = -1;
+    rc = Query(raw, kShapeQuery,
+               [&](sqlite3_stmt* statement) { shape = sqlite3_column_int(statement, 0); });
+    if (rc != SQLITE_OK) return refused(rc);
+    if (shape == 0) return bad("holds a prefs table of another shape");
+    if (shape == 1) {
+        std::string check;
+        rc = Query(raw, "PRAGMA quick_check(1)",
+                   [&](sqlite3_stmt* statement) { check = ColumnText(statement, 0); });
+        if (rc != SQLITE_OK) return refused(rc);
+        if (check != "ok") return bad("is damaged (" + OneLine(check) + ")");
+        rc = LoadRows(raw, rows);
+        if (rc != SQLITE_OK) return refused(rc);
+    }
+
+    // WAL: a commit appends to the log and a reader sees the last complete commit in it,
+    // so a kill at any moment leaves the previous frame or this one, never half of one.
+    // synchronous=NORMAL skips the fsync per commit: still whole frames after a kill, and a
+    // power cut can lose the last few frames but not break the file.
+    std::string mode;
+    rc = Query(raw, "PRAGMA journal_mode = WAL",
+               [&](sqlite3_stmt* statement) { mode = ColumnText(statement, 0); });
+    if (rc != SQLITE_OK) return refused(rc);
+    if (mode != "wal") return Attempt{nullptr, false, "no write-ahead log (" + mode + ")"};
+    rc = Exec(raw, "PRAGMA synchronous = NORMAL");
+    if (rc == SQLITE_OK && shape == -1) rc = Exec(raw, kCreateTable);
+    if (rc != SQLITE_OK) return refused(rc);
+
+    std::unique_ptr<StoreFile> store(new StoreFile(db.release()));
+    if (!store->Prepare()) return Attempt{nullptr, false, store->LastError()};
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(raw, 0);
+    return Attempt{std::move(store), false, {}};
+}
+
+std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& folder, Log& log,
+                                           std::vector<StoreRow>& rows) {
+    const fs::path file = folder / kFileName;
+    const std::string name = file.string();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        log.Error("Cannot create the data folder " + folder.string() + " (" + ec.message() + ")" +
+                  kNotSaved);
+        return nullptr;
+    }
+    if (std::string error; !CanWriteIn(folder, error)) {
+        log.Error("Cannot write in the data folder " + folder.string() + " (" + error + ")" +
+                  kNotSaved);
+        return nullptr;
+    }
+
+    Attempt first = TryOpen(file, rows);
+    if (first.file) return std::move(first.file);
+    if (!first.fileIsBad) {
+        log.Error("Cannot open " + name + " (" + first.why + ")" + kNotSaved);
+        return nullptr;
+    }
+    rows.clear();
+    fs::path aside;
+    if (std::string error; !MoveAside(file, aside, error)) {
+        log.Error(name + " " + first.why + " and cannot be moved aside (" + error + ")" +
+                  kNotSaved);
+        return nullptr;
+    }
+    Attempt fresh = TryOpen(file, rows);
+    if (!fresh.file) {
+        log.Error(name + " " + first.why + "; moved it to " + aside.string() +
+                  " but cannot create a fresh one (" + fresh.why + ")" + kNotSaved);
+        return nullptr;
+    }
+    log.Error(name + " " + first.why + "; moved it to " + aside.string() +
+              " and started with empty preferences");
+    return std::move(fresh.file);
+}
+
+StoreFile::~StoreFile() {
+    for (sqlite3_stmt* statement : {begin_, commit_, rollback_, clear_, put_}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(db_);
+}
+
+bool StoreFile::Prepare() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&clear_, "DELETE FROM prefs"},
+        {&put_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
+         " ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            lastError_ = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StoreFile::Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    return ok;
+}
+
+// IMMEDIATE takes the write lock up front, so a busy file fails here and not halfway.
+bool StoreFile::Begin() {
+    return Step(begin_);
+}
+
+bool StoreFile::Clear() {
+    return Step(clear_);
+}
+
+bool StoreFile::Put(std::string_view key, const StoreValue& value) {
+    // STATIC: the texts outlive the step, and the bindings are cleared right after it. An
+    // empty view may have no data, which SQLite would take for NULL.
+    sqlite3_bind_text64(put_, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(put_, 2, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text64(put_, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    const bool ok = Step(put_);
+    sqlite3_clear_bindings(put_);
+    return ok;
+}
+
+bool StoreFile::Finish() {
+    return Step(commit_);
+}
+
+void StoreFile::Abandon() {
+    if (sqlite3_get_autocommit(db_)) return;
+    const std::string reason = lastError_;
+    Step(rollback_);
+    lastError_ = reason;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+// What one key holds: an int32 or a text.
+using StoreValue = std::variant<int, std::string>;
+
+struct StoreRow {
+    std::string key;
+    StoreValue value;
+};
+
+// The SQLite side of KeyValueStore: one prefs.sqlite, checked and loaded at open, written
+// only in whole transactions. Knows nothing of pending changes; KeyValueStore drives it.
+class StoreFile {
+public:
+    static constexpr std::string_view kFileName = "prefs.sqlite";
+
+    // Opens or creates <folder>/prefs.sqlite and appends every row the game can read to rows.
+    // A bad file is moved aside and replaced by a fresh one. Returns null when nothing can be
+    // written there, with the reason logged as one error line; rows then holds what could
+    // still be read from a sound file, so a game run in memory starts from it.
+    static std::unique_ptr<StoreFile> Open(const std::filesystem::path& folder, Log& log,
+                                           std::vector<StoreRow>& rows);
+
+    ~StoreFile();
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    // One transaction: Begin, then any Clear and Put calls, then Finish. Each returns false
+    // when SQLite refused, with the reason in LastError(); call Abandon after any failure.
+    bool Begin();
+    bool Clear();
+    bool Put(std::string_view key, const StoreValue& value);
+    bool Finish();
+    void Abandon();
+    const std::string& LastError() const { return lastError_; }
+
+private:
+    struct Attempt;
+
+    explicit StoreFile(sqlite3* db) : db_(db) {}
+    static Attempt TryOpen(const std::filesystem::path& file, std::vector<StoreRow>& rows);
+    bool Prepare();
+    bool Step(sqlite3_stmt* statement);
+
+    sqlite3* db_;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    std::string lastError_;
+};
+
+}  // namespace engine
