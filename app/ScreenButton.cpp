@@ -10,6 +10,8 @@ const engine::BehaviourClass& ScreenButton::Class() {
     return kClass;
 }
 
-void ScreenButton::Load(int screen) { engine::Engine::Current().LoadScreen(screen); }
+void ScreenButton::Load(int screen) {
+    engine::Engine::Current().LoadScreen(screen);
+}
 
 }  // namespace stillframe

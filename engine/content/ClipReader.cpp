@@ -63,6 +63,11 @@ std::optional<AnimationClip> ClipReader::ReadClip(const nlohmann::json& entry, s
             clip.length = std::max(clip.length, track.keys.back().time);
         }
     }
+    if (clip.loop && clip.length <= 0) {
+        // It would play forever and never let the game sit idle.
+        fields.Error("a looping clip needs a length above 0");
+        clip.loop = false;
+    }
     return clip;
 }
 

@@ -102,8 +102,8 @@ std::unique_ptr<Component> ComponentReader::ReadUiText(JsonFields& fields, GameO
         } else if (align == "right") {
             text->align = TextAlign::Right;
         } else {
-            fields.KeyError("align", "should be \"left\", \"center\" or \"right\", not \"" + align +
-                                         "\"");
+            fields.KeyError("align",
+                            "should be \"left\", \"center\" or \"right\", not \"" + align + "\"");
         }
     }
     return text;
@@ -154,8 +154,8 @@ void ComponentReader::ReadBindings(JsonFields& fields, GameObject& object,
             } else if (ToInt(*arg, number)) {
                 action.arg = number;
             } else {
-                binding.KeyError("arg", "should be a whole number or a text, not " +
-                                            DescribeType(*arg));
+                binding.KeyError("arg",
+                                 "should be a whole number or a text, not " + DescribeType(*arg));
             }
         }
         binding.ReportUnknownKeys();
@@ -305,7 +305,8 @@ std::unique_ptr<Component> ComponentReader::ReadBehaviour(const std::string& typ
 void ComponentReader::NoteFieldReferences(const nlohmann::json& value, GameObject& object,
                                           const std::string& where) {
     if (value.is_array()) {
-        for (const nlohmann::json& item : value) NoteFieldReferences(item, object, where);
+        for (const nlohmann::json& item : value)
+            NoteFieldReferences(item, object, where);
         return;
     }
     if (!value.is_object()) return;
@@ -314,7 +315,8 @@ void ComponentReader::NoteFieldReferences(const nlohmann::json& value, GameObjec
         if (found == value.end()) continue;
         if (!found->is_string()) {
             errors_.Add(file_, where,
-                        std::string("should be {\"") + key + "\": \"name\"}, with a text");
+                        std::string("should be {\"") + key +
+                            "\": " + (key[0] == 'o' ? "\"path\"}" : "\"name\"}") + ", with a text");
             continue;
         }
         Refer(key[0] == 'o' ? ContentReference::Kind::FieldObject

@@ -18,7 +18,8 @@ void ContentErrors::Add(std::string file, std::string where, std::string message
 std::vector<std::string> ContentErrors::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(entries_.size());
-    for (const ContentError& entry : entries_) lines.push_back(entry.Line());
+    for (const ContentError& entry : entries_)
+        lines.push_back(entry.Line());
     return lines;
 }
 

@@ -66,15 +66,16 @@ std::string CheckReference(const ContentReference& reference, const ReferenceSco
             if (ResolveObject(*reference.from, reference.path, scope).outcome != Outcome::Missing)
                 return {};
             return "names " + quoted + ", which is not there";
-        case ContentReference::Kind::ActionTarget: break;
+        case ContentReference::Kind::ActionTarget:
+            break;
     }
     const Resolved target = ResolveObject(*reference.from, reference.path, scope);
     if (target.outcome == Outcome::Missing) return "the target " + quoted + " names no object";
     if (target.outcome == Outcome::Unknowable) return {};
     const std::string className = reference.detail.substr(0, reference.detail.find('.'));
     if (target.object->GetComponentByTypeName(className)) return {};
-    return "the target " + (reference.path.empty() ? std::string("(the button's own object)")
-                                                   : quoted) +
+    return "the target " +
+           (reference.path.empty() ? std::string("(the button's own object)") : quoted) +
            " has no " + className + " for the action \"" + reference.detail + "\"";
 }
 

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kColorForms =
     "should be [r, g, b] or [r, g, b, a] with values from 0 to 1, or \"#rrggbb\" or \"#rrggbbaa\"";
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -46,16 +48,30 @@ std::string ParserMessage(const std::exception& error) {
 
 struct TooDeep {};
 
+// "should be from 0 to 1", or just the bound that was asked for.
+template <class T, class Format>
+std::string RangeText(T min, T max, T lowest, T highest, Format format) {
+    if (max == highest) return "should be at least " + format(min);
+    if (min == lowest) return "should be at most " + format(max);
+    return "should be from " + format(min) + " to " + format(max);
+}
+
 }  // namespace
 
 std::string DescribeType(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "true or false";
-        case nlohmann::json::value_t::string: return "a text";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return value.is_number_float() ? "a number" : "a whole number";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "true or false";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return value.is_number_float() ? "a number" : "a whole number";
     }
 }
 
@@ -119,7 +135,9 @@ const nlohmann::json* JsonFields::Get(std::string_view key) {
     return found == object_.end() ? nullptr : &*found;
 }
 
-void JsonFields::Error(std::string message) { errors_.Add(file_, where_, std::move(message)); }
+void JsonFields::Error(std::string message) {
+    errors_.Add(file_, where_, std::move(message));
+}
 
 void JsonFields::KeyError(std::string_view key, std::string message) {
     Error(Quoted(key) + " " + message);
@@ -147,13 +165,19 @@ bool JsonFields::Read(std::string_view key, int& out, int min, int max) {
     if (!value) return false;
     int number = 0;
     if (!ToInt(*value, number)) {
-        KeyError(key, value->is_number() ? "should be a whole number that fits in 32 bits"
-                                         : "should be a whole number, not " + DescribeType(*value));
+        std::string problem = "should be a whole number that fits in 32 bits";
+        if (!value->is_number()) {
+            problem = "should be a whole number, not " + DescribeType(*value);
+        } else if (value->get<double>() != std::floor(value->get<double>())) {
+            problem = "should be a whole number, not " + FormatNumber(value->get<double>());
+        }
+        KeyError(key, problem);
         return false;
     }
     if (number < min || number > max) {
-        KeyError(key, "should be from " + std::to_string(min) + " to " + std::to_string(max) +
-                          ", not " + std::to_string(number));
+        KeyError(key,
+                 RangeText(min, max, kIntMin, kIntMax, [](int n) { return std::to_string(n); }) +
+                     ", not " + std::to_string(number));
         return false;
     }
     out = number;
@@ -165,13 +189,13 @@ bool JsonFields::Read(std::string_view key, float& out, float min, float max) {
     if (!value) return false;
     float number = 0;
     if (!ToFloat(*value, number)) {
-        KeyError(key, value->is_number() ? "is too large" : "should be a number, not " +
-                                                                DescribeType(*value));
+        KeyError(key, value->is_number() ? "is too large"
+                                         : "should be a number, not " + DescribeType(*value));
         return false;
     }
     if (number < min || number > max) {
-        KeyError(key, "should be from " + FormatNumber(min) + " to " + FormatNumber(max) +
-                          ", not " + FormatNumber(number));
+        KeyError(key, RangeText(min, max, -kFloatMax, kFloatMax, FormatNumber) + ", not " +
+                          FormatNumber(number));
         return false;
     }
     out = number;
@@ -193,7 +217,8 @@ bool JsonFields::Read(std::string_view key, std::vector<std::string>& out) {
     const nlohmann::json* value = Get(key);
     if (!value) return false;
     bool texts = value->is_array();
-    for (size_t i = 0; texts && i < value->size(); ++i) texts = (*value)[i].is_string();
+    for (size_t i = 0; texts && i < value->size(); ++i)
+        texts = (*value)[i].is_string();
     if (!texts) {
         KeyError(key, "should be a list of texts");
         return false;
@@ -206,11 +231,12 @@ bool JsonFields::Numbers(std::string_view key, const nlohmann::json& value, size
                          size_t maxCount, std::vector<float>& out) {
     bool good = value.is_array() && value.size() >= minCount && value.size() <= maxCount;
     out.assign(good ? value.size() : 0, 0.0f);
-    for (size_t i = 0; good && i < value.size(); ++i) good = ToFloat(value[i], out[i]);
+    for (size_t i = 0; good && i < value.size(); ++i)
+        good = ToFloat(value[i], out[i]);
     if (!good) {
-        const std::string count = minCount == maxCount ? std::to_string(minCount)
-                                                       : std::to_string(minCount) + " or " +
-                                                             std::to_string(maxCount);
+        const std::string count =
+            minCount == maxCount ? std::to_string(minCount)
+                                 : std::to_string(minCount) + " or " + std::to_string(maxCount);
         KeyError(key, "should be a list of " + count + " numbers, not " +
                           (value.is_array() ? "a list of " + std::to_string(value.size()) +
                                                   " values of which not all are numbers"
@@ -277,8 +303,9 @@ const nlohmann::json* TopLevelList(const nlohmann::json& document, const char* k
                                    const char* itemsWord, ContentErrors& errors,
                                    const std::string& file) {
     if (!document.is_object()) {
-        errors.Add(file, "", std::string("should be an object {\"") + key + "\": [...]}, not " +
-                                 DescribeType(document));
+        errors.Add(file, "",
+                   std::string("should be an object {\"") + key + "\": [...]}, not " +
+                       DescribeType(document));
         return nullptr;
     }
     JsonFields fields(document, errors, file, "");
@@ -287,8 +314,8 @@ const nlohmann::json* TopLevelList(const nlohmann::json& document, const char* k
     if (!list) {
         fields.Error(std::string("needs \"") + key + "\": a list of " + itemsWord);
     } else if (!list->is_array()) {
-        fields.KeyError(key, std::string("should be a list of ") + itemsWord + ", not " +
-                                 DescribeType(*list));
+        fields.KeyError(
+            key, std::string("should be a list of ") + itemsWord + ", not " + DescribeType(*list));
         list = nullptr;
     }
     return list;
@@ -319,9 +346,9 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
     } catch (const nlohmann::json::exception& error) {
         errors.Add(shownName, "", "not valid JSON: " + ParserMessage(error));
     } catch (const TooDeep&) {
-        errors.Add(shownName, "",
-                   "lists and objects nest more than " + std::to_string(kMaxJsonDepth) +
-                       " levels deep");
+        errors.Add(
+            shownName, "",
+            "lists and objects nest more than " + std::to_string(kMaxJsonDepth) + " levels deep");
     }
     return std::nullopt;
 }

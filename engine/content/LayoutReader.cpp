@@ -63,7 +63,8 @@ void LayoutReader::Fill(const nlohmann::json& entry, GameObject& object, bool& p
     if (fields.Read("tag", tag)) object.SetTag(tag);
     bool active = true;
     if (fields.Read("active", active)) object.SetActive(active);
-    if (fields.Read("persistent", persistent) && (object.Parent() || kind_ == Kind::Templates)) {
+    if (fields.Read("persistent", persistent) && persistent &&
+        (object.Parent() || kind_ == Kind::Templates)) {
         fields.KeyError("persistent", "only works on a root object of a screen layout");
         persistent = false;
     }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentErrors.h"
+#include "engine/content/ScreenLayout.h"
+
+namespace engine {
+
+class Engine;
+
+// The game's content folder, loaded once at start:
+//   clips/*.json, images.json, sounds/*, templates/*.json  into the engine's assets
+//   screens.json                                           one screen builder per index
+// Every fault is one error line naming the file and the thing inside it; it goes to the
+// engine's error log as it is found, and loading carries on with the rest.
+//
+//   ContentLoader content(engine, "content");
+//   content.Load();
+//   engine.LoadScreenNow(0);
+class ContentLoader {
+public:
+    ContentLoader(Engine& engine, std::filesystem::path folder);
+
+    // Fills the assets and registers the screens; false when not one screen could be
+    // registered (no readable screens.json, or no good entry in it).
+    bool Load();
+    // The faults found by Load. Faults inside a layout are found when its screen is built.
+    const ContentErrors& Errors() const { return errors_; }
+    const std::map<int, std::shared_ptr<ScreenLayout>>& Screens() const { return screens_; }
+
+    // "content/layouts/menu.json": the folder's own name and the path inside it, as authors
+    // see their files.
+    std::string ShownName(const std::filesystem::path& relative) const;
+
+private:
+    // The files of a subfolder with that extension, in name order; none when it is absent.
+    std::vector<std::filesystem::path> FilesIn(const char* subfolder, const char* extension) const;
+    void LoadClips();
+    void LoadTemplates();
+    bool LoadScreens();
+
+    Engine& engine_;
+    std::filesystem::path folder_;
+    std::string folderName_;
+    ContentErrors errors_;
+    std::map<int, std::shared_ptr<ScreenLayout>> screens_;
+};
+
+// Loads the folder as the game would and builds every screen's trees, detached, without
+// running any game code; every fault found, as error lines (empty when the content is sound).
+// For `stillframe validate`.
+std::vector<std::string> ValidateContent(const std::filesystem::path& folder);
+
+}  // namespace engine

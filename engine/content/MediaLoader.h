@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class Assets;
+class ContentErrors;
+class Platform;
+
+// Images and sounds of a content folder, through the platform's decoders:
+//   images.json  {"textures": [{"name", "file"}], "sprites": [{"name", "texture", "rect"}]}
+//   sounds/*     each file a sound named after the file without its last extension
+class MediaLoader {
+public:
+    // Turns a path inside the content folder into the name shown in error lines.
+    using ShownName = std::function<std::string(const std::filesystem::path&)>;
+
+    MediaLoader(Platform& platform, Assets& assets, ContentErrors& errors,
+                std::filesystem::path folder, ShownName shownName);
+
+    // images.json is optional; without it there are no images.
+    void LoadImages();
+    // sounds/ is optional; files whose names start with "." are not sounds.
+    void LoadSounds();
+
+private:
+    void LoadTexture(const nlohmann::json& entry, size_t number);
+    void LoadSprite(const nlohmann::json& entry, size_t number, std::set<std::string>& cut);
+
+    Platform& platform_;
+    Assets& assets_;
+    ContentErrors& errors_;
+    std::filesystem::path folder_;
+    ShownName shownName_;
+    std::string imagesFile_;
+    // Textures standing in for images the platform could not decode: their size is not the
+    // image's, so sprite rects are not checked against them.
+    std::set<std::string> placeholders_;
+};
+
+}  // namespace engine

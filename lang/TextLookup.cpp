@@ -1,0 +1,27 @@
+#include "lang/TextLookup.h"
+
+#include "data/Keys.h"
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+
+int CurrentLanguage() {
+    const int language = engine::Engine::Current().Store().GetInt(Keys::kNumberLanguae, 0);
+    // The game only ever stores 0..8; anything else came from a hand-edited store, and English
+    // beats indexing past the table.
+    if (language < 0 || language >= kLanguageCount) return 0;
+    return language;
+}
+
+const std::string& Text(const TextTable& table, int textNumber) {
+    static const std::string kNone;
+    if (textNumber < 0 || textNumber >= kTextCount) {
+        engine::Engine::Current().GetLog().Error("There is no interface text " +
+                                                 std::to_string(textNumber));
+        return kNone;
+    }
+    return table[static_cast<size_t>(CurrentLanguage())][static_cast<size_t>(textNumber)];
+}
+
+}  // namespace stillframe

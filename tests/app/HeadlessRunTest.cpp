@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real program on the shipped content, as a player's script drives it.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    HeadlessRunTest() {
+        folder_ =
+            fs::temp_directory_path() /
+            ("stillframe-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~HeadlessRunTest() override { fs::remove_all(folder_); }
+
+    // Runs the program with these arguments; its exit code, and what it printed in `output`.
+    int Run(const std::string& arguments, std::string& output) {
+        const std::string command = std::string(STILLFRAME_APP_BINARY) + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path file = folder_ / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(HeadlessRunTest, AScriptPlaysTheShippedContentAndKeepsTheStore) {
+    const fs::path dump = folder_ / "after.json";
+    const fs::path script = Write("tour.txt",
+                                  "tapobj Canvas/NextButton\n"
+                                  "dump " +
+                                      dump.string() +
+                                      "\n"
+                                      "quit\n");
+    std::string output;
+    ASSERT_EQ(
+        Run("--headless --script " + script.string() + " --data-dir " + (folder_ / "data").string(),
+            output),
+        0)
+        << output;
+    const nlohmann::json after = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(after["screen"], 1);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "data" / "prefs.sqlite"));
+}
+
+TEST_F(HeadlessRunTest, BadInputStopsWithItsReason) {
+    const fs::path script = Write("bad.txt", "frames 2\ntapp 1 2\n");
+    const struct {
+        std::string arguments;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"--headless --script " + script.string() + " --data-dir " + folder_.string(), 2,
+         "bad.txt:2: unknown command \"tapp\""},
+        {"--headless", 2, "--headless needs --script FILE"},
+        {"--frobnicate", 2, "unknown argument \"--frobnicate\""},
+        {"--content", 2, "--content needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(Run(c.arguments, output), c.code);
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}
+
+TEST_F(HeadlessRunTest, HelpVersionAndValidateAnswer) {
+    std::string output;
+    EXPECT_EQ(Run("--version", output), 0);
+    EXPECT_NE(output.find("stillframe "), std::string::npos);
+    output.clear();
+    EXPECT_EQ(Run("--help", output), 0);
+    EXPECT_NE(output.find("validate"), std::string::npos);
+    output.clear();
+    EXPECT_EQ(Run("validate", output), 0) << output;
+}
+
+}  // namespace

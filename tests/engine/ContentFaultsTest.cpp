@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/BehaviourRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/UiText.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+class FaultProbe : public BehaviourOf<FaultProbe> {
+public:
+    static constexpr std::string_view kTypeName = "FaultProbe";
+    void Bump(int) {}
+    void Reset() {}
+};
+
+using Files = std::map<std::string, std::string>;
+
+// A content folder named "content" in a fresh temporary folder, written from strings; the
+// screens.json it gets unless told otherwise has screen 0 at layouts/a.json.
+class ContentFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BehaviourRegistry::Global().Add(BehaviourClass::Of<FaultProbe>()
+                                            .Action("Bump", &FaultProbe::Bump)
+                                            .Action("Reset", &FaultProbe::Reset));
+        std::string pattern = (std::filesystem::temp_directory_path() / "stillframe-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+        folder = base / "content";
+    }
+    void TearDown() override { std::filesystem::remove_all(base); }
+
+    void Write(Files files) {
+        files.try_emplace("screens.json",
+                          R"({"screens": [{"index": 0, "layout": "layouts/a.json"}]})");
+        for (const auto& [path, text] : files) {
+            std::filesystem::create_directories((folder / path).parent_path());
+            std::ofstream(folder / path, std::ios::binary) << text;
+        }
+    }
+
+    std::filesystem::path base, folder;
+};
+
+struct FaultCase {
+    const char* what;
+    Files files;
+    std::vector<std::string> expected;
+};
+
+std::string Layout(const std::string& objects) {
+    return R"({"objects": [)" + objects + "]}";
+}
+
+const FaultCase kCases[] = {
+    {"malformed JSON",
+     {{"layouts/a.json", "{\"objects\": [\n  {\"name\": \"Play\",}\n]}"}},
+     {"content/layouts/a.json: not valid JSON: parse error at line 2, column 19: syntax error "
+      "while parsing object key - unexpected '}'; expected string literal"}},
+    {"unknown component type",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "Buton"}]})")}},
+     {R"(content/layouts/a.json: object "Play": unknown component type "Buton")"}},
+    {"unknown keys on an object and on a component",
+     {{"layouts/a.json",
+       Layout(R"({"name": "Canvas", "children": [{"name": "Title", "postion": [0, 1],
+                 "components": [{"type": "UiText", "colr": "#ffffff"}]}]})")}},
+     {R"(content/layouts/a.json: object "Canvas/Title": unknown key "postion")",
+      R"(content/layouts/a.json: object "Canvas/Title", UiText: unknown key "colr")"}},
+    {"action nothing registered",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "FaultProbe"},
+                 {"type": "Button", "onClick": [{"action": "FaultProbe.Jump"}]}]})")}},
+     {R"(content/layouts/a.json: object "Play", Button onClick 1: no behaviour offers the )"
+      R"(action "FaultProbe.Jump")"}},
+    {"whole-number arg missing, and an arg for an action that takes none",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "FaultProbe"},
+                 {"type": "Button", "onClick": [{"action": "FaultProbe.Bump"},
+                                                {"action": "FaultProbe.Reset", "arg": 1}]}]})")}},
+     {R"(content/layouts/a.json: object "Play", Button onClick 1: the action "FaultProbe.Bump" )"
+      R"(needs a whole number as "arg")",
+      R"(content/layouts/a.json: object "Play", Button onClick 2: the action )"
+      R"("FaultProbe.Reset" takes no "arg")"}},
+    {"target that names nothing, and one without the action's class",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "Button", "onClick": [
+                     {"action": "FaultProbe.Bump", "target": "Nowhere", "arg": 1},
+                     {"action": "FaultProbe.Bump", "target": "./Label", "arg": 1}]}],
+                 "children": [{"name": "Label"}]})")}},
+     {R"(content/layouts/a.json: object "Play", Button onClick 1: the target "Nowhere" names )"
+      R"(no object)",
+      R"(content/layouts/a.json: object "Play", Button onClick 2: the target "./Label" has no )"
+      R"(FaultProbe for the action "FaultProbe.Bump")"}},
+    {"field object and template that name nothing",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "FaultProbe",
+                 "fields": {"link": {"object": "../Missing"}, "tile": {"template": "Nope"},
+                            "count": 3}}]})")}},
+     {R"(content/layouts/a.json: object "Play", FaultProbe field "link": names "../Missing", )"
+      R"(which is not there)",
+      R"(content/layouts/a.json: object "Play", FaultProbe field "tile": names the template )"
+      R"("Nope", which is not loaded)"}},
+    {"unknown clip, and a clip animating a child the object lacks",
+     {{"clips/c.json", R"({"clips": [{"name": "Nod", "tracks": [
+                 {"path": "Head", "property": "rotation.z", "keys": [[0, 0], [1, 10]]}]}]})"},
+      {"layouts/a.json", Layout(R"({"name": "Play", "components": [
+                 {"type": "Animation", "clips": ["Missing", "Nod"], "playOnAwake": "Nod"}]})")}},
+     {R"(content/layouts/a.json: object "Play", Animation: unknown clip "Missing")",
+      R"(content/layouts/a.json: object "Play", Animation: the clip "Nod" animates "Head", )"
+      R"(which is not there below this object)"}},
+    {"wrong value types",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "position": "0, 0", "active": 1,
+                 "components": [{"type": "UiText", "color": [2, 0, 0], "fontSize": "big"},
+                                {"type": "Canvas", "sortingOrder": 2.5}]})")}},
+     {R"(content/layouts/a.json: object "Play": "active" should be true or false, not a whole )"
+      R"(number)",
+      R"(content/layouts/a.json: object "Play": "position" should be a list of 2 or 3 numbers, )"
+      R"(not a text)",
+      R"(content/layouts/a.json: object "Play", UiText: "color" should be [r, g, b] or )"
+      R"([r, g, b, a] with values from 0 to 1, or "#rrggbb" or "#rrggbbaa")",
+      R"(content/layouts/a.json: object "Play", UiText: "fontSize" should be a number, not a )"
+      R"(text)",
+      R"(content/layouts/a.json: object "Play", Canvas: "sortingOrder" should be a whole number, )"
+      R"(not 2.5)"}},
+    {"numbers too large to use",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "scale": [1e300, 1],
+                 "components": [{"type": "ParticleSystem", "burstCount": 1000000000},
+                                {"type": "Canvas", "sortingOrder": 99999999999}]})")}},
+     {R"(content/layouts/a.json: object "Play": "scale" should be a list of 2 or 3 numbers, )"
+      R"(not a list of 2 values of which not all are numbers)",
+      R"(content/layouts/a.json: object "Play", ParticleSystem: "burstCount" should be from 0 )"
+      R"(to 10000, not 1000000000)",
+      R"(content/layouts/a.json: object "Play", Canvas: "sortingOrder" should be a whole number )"
+      R"(that fits in 32 bits)"}},
+    {"objects without a usable name are left out with their children",
+     {{"layouts/a.json", Layout(R"({"name": "A/B"}, {"name": "Box", "persistent": true,
+                 "children": [{"children": []}, {"name": "Lid", "persistent": true}]})")}},
+     {R"(content/layouts/a.json: object 1: "name" should not contain "/")",
+      R"(content/layouts/a.json: object 1 in "Box": needs a "name")",
+      R"(content/layouts/a.json: object "Box/Lid": "persistent" only works on a root object )"
+      R"(of a screen layout)"}},
+    {"unknown sprite, texture and sound",
+     {{"layouts/a.json", Layout(R"({"name": "Play", "components": [
+                 {"type": "UiImage", "sprite": "nope"}, {"type": "MeshRenderer", "texture": "no"},
+                 {"type": "AudioSource", "clip": "Boom"}]})")}},
+     {R"(content/layouts/a.json: object "Play", UiImage: unknown sprite "nope")",
+      R"(content/layouts/a.json: object "Play", MeshRenderer: unknown texture "no")",
+      R"(content/layouts/a.json: object "Play", AudioSource: unknown sound "Boom")"}},
+    {"templates check relative paths in their own tree, and leave the rest to the screen",
+     {{"templates/t.json", R"({"templates": [{"name": "Tile", "components": [
+                 {"type": "FaultProbe", "fields": {"face": {"object": "./Face"},
+                     "board": {"object": "Board"}, "up": {"object": "../Shelf"}}},
+                 {"type": "Button", "onClick": [{"action": "FaultProbe.Reset", "target": "."}]}],
+             "persistent": true}]})"}},
+     {R"(content/templates/t.json: object "Tile": "persistent" only works on a root object of )"
+      R"(a screen layout)",
+      R"(content/templates/t.json: object "Tile", FaultProbe field "face": names "./Face", )"
+      R"(which is not there)"}},
+    {"images: missing file, unknown texture, rect outside a placeholder is not judged",
+     {{"images.json", R"({"textures": [{"name": "tiles", "file": "images/tiles.png"}],
+           "sprites": [{"name": "tile", "texture": "tils", "rect": [0, 0, 8, 8]},
+                       {"name": "big", "texture": "tiles", "rect": [0, 0, 4096, 4096]}]})"}},
+     {R"(content/images.json: texture "tiles": the file "images/tiles.png" is missing)",
+      R"(content/images.json: sprite "tile": unknown texture "tils")"}},
+    {"clip faults: property, key order and shape, name, endless loop",
+     {{"clips/c.json", R"({"clips": [{"name": "Fade", "tracks": [
+                 {"property": "colr.a", "keys": [[0, 1]]},
+                 {"property": "color.a", "keys": [[1, 0], [0, 1]]},
+                 {"property": "alpha", "keys": [[0]]}]},
+             {"length": 1},
+             {"name": "Spin", "loop": true,
+              "tracks": [{"property": "rotation.z", "keys": [[0, 90]]}]}]})"}},
+     {R"(content/clips/c.json: clip "Fade", track 1: unknown property "colr.a"; it should be )"
+      R"(one of position.x, position.y, position.z, scale.x, scale.y, scale.z, rotation.z, )"
+      R"(color.r, color.g, color.b, color.a, alpha, active)",
+      R"(content/clips/c.json: clip "Fade", track 2: keys should be in order of time)",
+      R"(content/clips/c.json: clip "Fade", track 3: key 1 should be [time, value]: two )"
+      R"(numbers, the time not below 0)",
+      R"(content/clips/c.json: clip 2: needs a "name" text)",
+      R"(content/clips/c.json: clip "Spin": a looping clip needs a length above 0)"}},
+    {"screens: missing layout file, duplicate index, wrong shape",
+     {{"screens.json", R"({"screens": [{"index": 0, "layout": "layouts/gone.json"},
+                                        {"index": 0, "layout": "layouts/a.json"},
+                                        {"index": -1, "layout": 7}]})"}},
+     {R"(content/screens.json: screen entry 2: another entry already has index 0)",
+      R"(content/screens.json: screen entry 3: "index" should be at least 0, not -1)",
+      R"(content/screens.json: screen entry 3: "layout" should be a text, not a whole number)",
+      R"(content/layouts/gone.json: the file is missing)"}},
+};
+
+TEST_F(ContentFaultsTest, EachFaultIsOneLineNamingFileAndObject) {
+    for (const FaultCase& fault : kCases) {
+        SCOPED_TRACE(fault.what);
+        std::filesystem::remove_all(folder);
+        Files files = fault.files;
+        files.try_emplace("layouts/a.json", R"({"objects": []})");
+        Write(files);
+        EXPECT_EQ(ValidateContent(folder), fault.expected);
+    }
+}
+
+TEST_F(ContentFaultsTest, TooDeepAFileIsRefusedNotFollowed) {
+    Write({{"layouts/a.json", std::string(100000, '[') + std::string(100000, ']')}});
+    EXPECT_EQ(ValidateContent(folder),
+              std::vector<std::string>{"content/layouts/a.json: lists and objects nest more than "
+                                       "200 levels deep"});
+}
+
+TEST_F(ContentFaultsTest, RunningGameLogsFaultsAndBuildsTheRest) {
+    Write({{"layouts/a.json", Layout(R"({"name": "Title", "components": [
+                 {"type": "Buton"}, {"type": "UiText", "text": "Hi", "fontSize": -3}]},
+             {"name": "Next"})")}});
+    Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    HeadlessPlatform platform;
+    Engine engine(platform, KeyValueStore::InMemory(log), log);
+    ContentLoader loader(engine, folder);
+    ASSERT_TRUE(loader.Load());
+
+    ASSERT_TRUE(engine.LoadScreenNow(0));
+    const std::vector<std::string> faults = {
+        R"(content/layouts/a.json: object "Title": unknown component type "Buton")",
+        R"(content/layouts/a.json: object "Title", UiText: "fontSize" should be from 0 to 1000, )"
+        R"(not -3)"};
+    EXPECT_EQ(log.Errors(), faults);
+    const GameObject* title = engine.GetScene().Find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<UiText>()->text, "Hi");
+    EXPECT_EQ(title->GetComponent<UiText>()->fontSize, 40);  // the bad value is not taken
+    EXPECT_NE(engine.GetScene().Find("Next"), nullptr);
+
+    // Loading the screen again builds it again without repeating what the author was told.
+    ASSERT_TRUE(engine.LoadScreenNow(0));
+    EXPECT_EQ(log.Errors(), faults);
+}
+
+TEST_F(ContentFaultsTest, UnreadableLayoutIsAnEmptyScreen) {
+    Write({{"layouts/a.json", "not json"}});
+    Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    HeadlessPlatform platform;
+    Engine engine(platform, KeyValueStore::InMemory(log), log);
+    ContentLoader loader(engine, folder);
+    ASSERT_TRUE(loader.Load());
+    EXPECT_FALSE(engine.LoadScreenNow(0));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("content/layouts/a.json: not valid JSON: parse error"))
+        << log.Errors()[0];
+    EXPECT_TRUE(engine.GetScene().Roots().empty());
+}
+
+TEST_F(ContentFaultsTest, WithoutScreensThereIsNothingToPlay) {
+    std::filesystem::create_directories(folder);
+    Log log;
+    log.SetEcho(false);
+    HeadlessPlatform platform;
+    Engine engine(platform, KeyValueStore::InMemory(log), log);
+    ContentLoader loader(engine, folder);
+    EXPECT_FALSE(loader.Load());
+    EXPECT_EQ(loader.Errors().Lines(),
+              std::vector<std::string>{"content/screens.json: the file is missing"});
+}
+
+}  // namespace
+}  // namespace engine
