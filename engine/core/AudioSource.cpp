@@ -6,8 +6,9 @@
 namespace engine {
 
 void AudioSource::PlayOneShot(const AudioClip& sound) {
-    if (mute || sound.soundId < 0) return;
-    Engine::Current().GetPlatform().PlaySound(sound.soundId, volume);
+    if (sound.soundId < 0) return;
+    // A muted source still starts its sounds, silently, as a phone's muted player does.
+    Engine::Current().GetPlatform().PlaySound(sound.soundId, mute ? 0.0f : volume);
 }
 
 void AudioSource::Play() {

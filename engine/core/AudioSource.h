@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Plays sounds through the platform; one-shots overlap. A muted source plays nothing.
+// Plays sounds through the platform; one-shots overlap. A muted source plays them silently.
 class AudioSource : public ComponentOf<AudioSource> {
 public:
     static constexpr std::string_view kTypeName = "AudioSource";

@@ -60,7 +60,7 @@ TEST_F(EngineFixture, PopupTweensRunInGameTimeAndStopWithTheirTarget) {
     RunFrames(15);  // 0.25 s
     EXPECT_NEAR(dim.alpha, 0.5f, 1e-4);
     EXPECT_GT(panel.transform.localPosition.y, -1920 * 0.5f);  // ease-out is past half-way
-    RunFrames(21);  // 0.6 s
+    RunFrames(21);                                             // 0.6 s
     EXPECT_EQ(dim.alpha, 1);
     EXPECT_EQ(panel.transform.localPosition.y, 0);
     EXPECT_TRUE(closed);

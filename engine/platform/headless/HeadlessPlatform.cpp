@@ -31,8 +31,8 @@ int HeadlessPlatform::LoadSound(const std::filesystem::path& file) {
 }
 
 void HeadlessPlatform::PlaySound(int soundId, float volume) {
-    if (soundId < 0 || soundId >= static_cast<int>(loadedSounds_.size()) || volume <= 0) return;
-    playedSounds_.push_back(loadedSounds_[static_cast<size_t>(soundId)]);
+    if (soundId < 0 || soundId >= static_cast<int>(loadedSounds_.size())) return;
+    playedSounds_.push_back({loadedSounds_[static_cast<size_t>(soundId)], volume});
 }
 
 }  // namespace engine

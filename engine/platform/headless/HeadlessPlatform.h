@@ -29,8 +29,12 @@ public:
     bool HasQueuedInput() const { return !events_.empty(); }
 
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
-    // Names (file stems) of the sounds played, in order.
-    const std::vector<std::string>& PlayedSounds() const { return playedSounds_; }
+    struct PlayedSound {
+        std::string name;  // the file's stem
+        float volume;      // 0 for a sound started while muted
+    };
+    // Every sound started, in order, audible or not.
+    const std::vector<PlayedSound>& PlayedSounds() const { return playedSounds_; }
 
 private:
     struct Event {
@@ -41,7 +45,7 @@ private:
 
     std::deque<Event> events_;
     std::vector<std::string> loadedSounds_;
-    std::vector<std::string> playedSounds_;
+    std::vector<PlayedSound> playedSounds_;
     std::vector<std::string> openedUrls_;
 };
 
