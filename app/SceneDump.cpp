@@ -58,9 +58,9 @@ std::string ActionText(const engine::ActionBinding& binding) {
     std::string text = binding.target.empty() ? "" : binding.target + ": ";
     text += binding.action;
     if (const int* number = std::get_if<int>(&binding.arg)) {
-        text += "(" + std::to_string(*number) + ")";
+        text.append("(").append(std::to_string(*number)).append(")");
     } else if (const std::string* word = std::get_if<std::string>(&binding.arg)) {
-        text += "(\"" + *word + "\")";
+        text.append("(\"").append(*word).append("\")");
     }
     return text;
 }

@@ -15,7 +15,11 @@ constexpr const char* kColorForms =
     "should be [r, g, b] or [r, g, b, a] with values from 0 to 1, or \"#rrggbb\" or \"#rrggbbaa\"";
 
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    // Appended rather than "\"" + text: g++ 12 warns falsely (-Wrestrict) on that form.
+    std::string quoted;
+    quoted.reserve(key.size() + 2);
+    quoted.append(1, '"').append(key).append(1, '"');
+    return quoted;
 }
 
 int HexDigit(char c) {
