@@ -21,6 +21,8 @@ struct LoadedSettings {
 };
 
 // Reads settings.json; a missing or broken file gives errors and the settings it could read.
-LoadedSettings LoadSettings(const std::filesystem::path& file);
+// Every key is required. `shownName` names the file in the errors (the path when empty). No
+// error line carries a value from the file: the advertising key is a secret.
+LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& shownName = {});
 
 }  // namespace stillframe

@@ -4,9 +4,11 @@
 
 #include "app/Behaviours.h"
 #include "app/CommandLine.h"
+#include "app/ContentValidation.h"
 #include "app/Paths.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
+#include "data/LevelContent.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,14 +20,12 @@ namespace {
 using stillframe::CommandLine;
 
 int Validate(const CommandLine& line) {
-    const std::vector<std::string> faults = engine::ValidateContent(line.content);
-    for (const std::string& fault : faults)
+    const stillframe::ContentReport report =
+        stillframe::ValidateGameContent(line.content, line.settings);
+    for (const std::string& fault : report.faults)
         std::printf("%s\n", fault.c_str());
-    if (!faults.empty()) {
-        std::printf("%zu fault%s found\n", faults.size(), faults.size() == 1 ? "" : "s");
-        return 1;
-    }
-    std::printf("%s: no faults found\n", line.content.string().c_str());
+    if (!report.faults.empty()) return 1;
+    std::printf("%s\n", report.Summary().c_str());
     return 0;
 }
 
@@ -36,7 +36,11 @@ int RunHeadless(const CommandLine& line) {
     engine::HeadlessPlatform platform;
     engine::Engine engine(platform, engine::KeyValueStore::Open(line.dataDir, log), log);
     engine::ContentLoader content(engine, line.content);
-    if (!content.Load() || !engine.LoadScreenNow(0)) {
+    const bool screens = content.Load();
+    // The levels make the "Databases" template that the first screen places.
+    stillframe::LevelContent levels(engine, line.content);
+    levels.Load();
+    if (!screens || !engine.LoadScreenNow(0)) {
         log.Error("The game cannot start: no first screen in " + line.content.string());
         return 1;
     }

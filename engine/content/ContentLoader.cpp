@@ -24,6 +24,12 @@ std::string FolderName(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::string ShownContentName(const std::filesystem::path& folder,
+                             const std::filesystem::path& relative) {
+    if (relative.empty()) return FolderName(folder);
+    return (std::filesystem::path(FolderName(folder)) / relative).generic_string();
+}
+
 ContentLoader::ContentLoader(Engine& engine, std::filesystem::path folder)
     : engine_(engine),
       folder_(std::move(folder)),
@@ -146,7 +152,8 @@ bool ContentLoader::LoadScreens() {
     return !screens_.empty();
 }
 
-std::vector<std::string> ValidateContent(const std::filesystem::path& folder) {
+ValidationResult ValidateContentFolder(const std::filesystem::path& folder,
+                                       const ContentHook& beforeScreens) {
     // An engine of its own, so nothing of a running game is touched and no game code runs:
     // trees are built detached and never woken.
     Log log;
@@ -156,6 +163,7 @@ std::vector<std::string> ValidateContent(const std::filesystem::path& folder) {
     ContentLoader loader(engine, folder);
     loader.Load();
     ContentErrors errors = loader.Errors();
+    if (beforeScreens) beforeScreens(engine, errors);
 
     std::vector<ScreenLayout::Detached> screens;
     for (const auto& [index, layout] : loader.Screens()) {
@@ -176,7 +184,11 @@ std::vector<std::string> ValidateContent(const std::filesystem::path& folder) {
             scope.roots.push_back(root.object.get());
         screen.reader->CheckReferences(scope);
     }
-    return errors.Lines();
+    return {errors.Lines(), loader.Screens().size()};
+}
+
+std::vector<std::string> ValidateContent(const std::filesystem::path& folder) {
+    return ValidateContentFolder(folder).faults;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,9 +52,27 @@ private:
     std::map<int, std::shared_ptr<ScreenLayout>> screens_;
 };
 
+// "content/layouts/menu.json" for a file inside the folder: the folder's own name and the path
+// inside it, as authors see their files; the folder's own name for an empty path.
+std::string ShownContentName(const std::filesystem::path& folder,
+                             const std::filesystem::path& relative);
+
+// What validation found: every fault as an error line (none when the content is sound), and
+// how many screens were registered.
+struct ValidationResult {
+    std::vector<std::string> faults;
+    size_t screens = 0;
+};
+
+// Runs after the folder is loaded and before any screen is built: the game loads what it
+// keeps in its own files (its templates among them) into the engine and reports their faults.
+using ContentHook = std::function<void(Engine& engine, ContentErrors& errors)>;
+
 // Loads the folder as the game would and builds every screen's trees, detached, without
-// running any game code; every fault found, as error lines (empty when the content is sound).
-// For `stillframe validate`.
+// running any game code. For `stillframe validate`.
+ValidationResult ValidateContentFolder(const std::filesystem::path& folder,
+                                       const ContentHook& beforeScreens = {});
+// The faults alone.
 std::vector<std::string> ValidateContent(const std::filesystem::path& folder);
 
 }  // namespace engine

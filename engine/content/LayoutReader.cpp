@@ -2,13 +2,11 @@
 
 #include "engine/content/ContentErrors.h"
 #include "engine/content/JsonFields.h"
+#include "engine/core/Assets.h"
 
 namespace engine {
 
-namespace {
-
-// Names are path segments: a slash or a dot segment would make the object unreachable by path.
-std::string NameProblem(const nlohmann::json* name) {
+std::string ObjectNameProblem(const nlohmann::json* name) {
     if (!name) return "needs a \"name\"";
     if (!name->is_string()) return "\"name\" should be a text, not " + DescribeType(*name);
     const std::string text = name->get<std::string>();
@@ -18,11 +16,10 @@ std::string NameProblem(const nlohmann::json* name) {
     return {};
 }
 
-}  // namespace
-
 LayoutReader::LayoutReader(const Assets& assets, const BehaviourRegistry& registry,
                            ContentErrors& errors, std::string file, Kind kind)
-    : errors_(errors),
+    : assets_(assets),
+      errors_(errors),
       file_(std::move(file)),
       kind_(kind),
       components_(assets, registry, errors, file_, references_) {}
@@ -30,7 +27,7 @@ LayoutReader::LayoutReader(const Assets& assets, const BehaviourRegistry& regist
 std::vector<BuiltRoot> LayoutReader::ReadObjects(const nlohmann::json& list) {
     std::vector<BuiltRoot> roots;
     for (size_t i = 0; i < list.size(); ++i) {
-        auto root = MakeObject(list[i], "object " + std::to_string(i + 1));
+        auto root = MakeObject(list[i], "object " + std::to_string(i + 1), nullptr);
         if (!root) continue;
         bool persistent = false;
         Fill(list[i], *root, persistent);
@@ -40,24 +37,52 @@ std::vector<BuiltRoot> LayoutReader::ReadObjects(const nlohmann::json& list) {
 }
 
 std::unique_ptr<GameObject> LayoutReader::MakeObject(const nlohmann::json& entry,
-                                                     const std::string& unnamedWhere) {
+                                                     const std::string& unnamedWhere,
+                                                     const GameObject* parent) {
     if (!entry.is_object()) {
         errors_.Add(file_, unnamedWhere, "should be an object, not " + DescribeType(entry));
         return nullptr;
     }
     const auto name = entry.find("name");
-    const std::string problem = NameProblem(name == entry.end() ? nullptr : &*name);
-    if (!problem.empty()) {
-        errors_.Add(file_, unnamedWhere, problem);
+    const auto templateName = entry.find("template");
+    const bool copies = templateName != entry.end();
+    if (copies && kind_ == Kind::Templates) {
+        errors_.Add(file_, unnamedWhere, "\"template\" only works in a screen layout");
         return nullptr;
     }
-    return std::make_unique<GameObject>(name->get<std::string>());
+    if (copies && !templateName->is_string()) {
+        errors_.Add(file_, unnamedWhere,
+                    "\"template\" should be a text, not " + DescribeType(*templateName));
+        return nullptr;
+    }
+    // A copy keeps its template's name unless it is given one.
+    if (name != entry.end() || !copies) {
+        const std::string problem = ObjectNameProblem(name == entry.end() ? nullptr : &*name);
+        if (!problem.empty()) {
+            errors_.Add(file_, unnamedWhere, problem);
+            return nullptr;
+        }
+    }
+    if (!copies) return std::make_unique<GameObject>(name->get<std::string>());
+
+    const std::string copyName = (name != entry.end() ? *name : *templateName).get<std::string>();
+    const GameObject* original = assets_.FindTemplate(templateName->get<std::string>());
+    if (!original) {
+        const std::string path = parent ? parent->Path() + "/" + copyName : copyName;
+        errors_.Add(file_, "object \"" + path + "\"",
+                    "unknown template \"" + templateName->get<std::string>() + "\"");
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> copy = original->CloneTree();
+    copy->SetName(copyName);
+    return copy;
 }
 
 void LayoutReader::Fill(const nlohmann::json& entry, GameObject& object, bool& persistent) {
     const std::string where = "object \"" + object.Path() + "\"";
     JsonFields fields(entry, errors_, file_, where);
     fields.Get("name");
+    fields.Get("template");
 
     std::string tag;
     if (fields.Read("tag", tag)) object.SetTag(tag);
@@ -92,8 +117,9 @@ void LayoutReader::Fill(const nlohmann::json& entry, GameObject& object, bool& p
         } else {
             for (size_t i = 0; i < children->size(); ++i) {
                 const nlohmann::json& childEntry = (*children)[i];
-                auto child = MakeObject(childEntry, "object " + std::to_string(i + 1) + " in \"" +
-                                                        object.Path() + "\"");
+                auto child = MakeObject(
+                    childEntry, "object " + std::to_string(i + 1) + " in \"" + object.Path() + "\"",
+                    &object);
                 if (!child) continue;
                 // Attached before it is filled, so its path names its place in the tree.
                 GameObject& attached = object.AddChild(std::move(child));

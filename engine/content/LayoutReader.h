@@ -22,7 +22,15 @@ struct BuiltRoot {
     bool persistent = false;  // survives screen loads once it is in the scene
 };
 
+// Why an authored object name cannot be used, or "" when it can: names are path segments, so a
+// slash or a dot segment would make the object unreachable by path. `name` is nullptr when the
+// key is absent.
+std::string ObjectNameProblem(const nlohmann::json* name);
+
 // Builds object trees from one file's JSON (a layout's "objects" or a file's "templates").
+// An object of a layout may be a copy of a loaded template, {"template": "Name", ...}, with its
+// other keys applied on top; templates are looked up as the trees are read, so the game may
+// add its own before the first screen is built.
 // A faulty object is one error line and the rest goes on: an object without a usable name is
 // left out with its children, a bad value or component leaves the rest of the object as built.
 class LayoutReader {
@@ -43,12 +51,15 @@ public:
     const std::string& File() const { return file_; }
 
 private:
-    // A named object from its entry, or nullptr after an error line.
+    // A named object from its entry, a copy of a template when it names one, or nullptr after
+    // an error line. `parent` is where it will be attached, for the name in that line.
     std::unique_ptr<GameObject> MakeObject(const nlohmann::json& entry,
-                                           const std::string& unnamedWhere);
+                                           const std::string& unnamedWhere,
+                                           const GameObject* parent);
     // Everything else of the entry: flags, transform, components and children.
     void Fill(const nlohmann::json& entry, GameObject& object, bool& persistent);
 
+    const Assets& assets_;
     ContentErrors& errors_;
     std::string file_;
     Kind kind_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/ContentErrors.h"
+#include "engine/content/ImageHeader.h"
 #include "engine/content/JsonFields.h"
 #include "engine/core/Assets.h"
 #include "engine/platform/Platform.h"
@@ -101,24 +102,34 @@ void MediaLoader::LoadTexture(const nlohmann::json& entry, size_t number) {
 
     std::error_code code;
     const std::filesystem::path path = folder_ / file;
-    std::optional<Texture> image;
     if (!std::filesystem::is_regular_file(path, code)) {
         fields.Error("the file " + Quoted(file) + " is missing");
-    } else {
-        image = platform_.LoadImage(path);
-    }
-    if (image) {
-        auto texture = std::make_shared<Texture>(image->Width(), image->Height(), name);
-        texture->SetPixels(0, 0, image->Width(), image->Height(), image->Pixels());
+    } else if (auto texture = ReadTexture(platform_, path, name)) {
         assets_.AddTexture(std::move(texture));
         return;
+    } else {
+        fields.Error("the file " + Quoted(file) + " cannot be read as a picture");
     }
-    // The file is there but this platform decodes no images (a headless run), or it is
-    // missing and said so above: either way the game goes on with one white pixel.
+    // The game goes on with one white pixel in its place.
     auto placeholder = std::make_shared<Texture>(1, 1, name);
     placeholder->SetPixel(0, 0, 0xffffffffu);
     assets_.AddTexture(std::move(placeholder));
     placeholders_.insert(name);
+}
+
+std::shared_ptr<Texture> MediaLoader::ReadTexture(Platform& platform,
+                                                  const std::filesystem::path& file,
+                                                  const std::string& name) {
+    if (std::optional<Texture> image = platform.LoadImage(file)) {
+        auto texture = std::make_shared<Texture>(image->Width(), image->Height(), name);
+        texture->SetPixels(0, 0, image->Width(), image->Height(), image->Pixels());
+        return texture;
+    }
+    // FIXME: blank until the platform decodes images; only the size is the picture's.
+    if (const std::optional<ImageHeader> header = ImageHeader::ReadPng(file)) {
+        return std::make_shared<Texture>(header->width, header->height, name);
+    }
+    return nullptr;
 }
 
 void MediaLoader::LoadSprite(const nlohmann::json& entry, size_t number,

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+
+#include "engine/core/Texture.h"
 
 namespace engine {
 
@@ -28,6 +31,12 @@ public:
     // sounds/ is optional; files whose names start with "." are not sounds.
     void LoadSounds();
 
+    // The file as a texture of that name: decoded by the platform or, where the platform has no
+    // decoder, blank at the size its PNG header gives. nullptr when it is neither.
+    static std::shared_ptr<Texture> ReadTexture(Platform& platform,
+                                                const std::filesystem::path& file,
+                                                const std::string& name);
+
 private:
     void LoadTexture(const nlohmann::json& entry, size_t number);
     void LoadSprite(const nlohmann::json& entry, size_t number, std::set<std::string>& cut);
@@ -38,8 +47,8 @@ private:
     std::filesystem::path folder_;
     ShownName shownName_;
     std::string imagesFile_;
-    // Textures standing in for images the platform could not decode: their size is not the
-    // image's, so sprite rects are not checked against them.
+    // Textures standing in for missing or unreadable images: their size is not the image's, so
+    // sprite rects are not checked against them.
     std::set<std::string> placeholders_;
 };
 

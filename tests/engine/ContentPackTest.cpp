@@ -77,9 +77,9 @@ TEST_F(ContentPackTest, LoadsAndValidatesWithoutAFault) {
 
 TEST_F(ContentPackTest, AssetsAreNamedAsAuthored) {
     const Assets& assets = engine.GetAssets();
-    // The headless platform decodes no images: the files are there, so a placeholder, silently.
+    // Without a decoder the size still comes from the file's header.
     ASSERT_NE(assets.FindTexture("tiles"), nullptr);
-    EXPECT_EQ(assets.FindTexture("tiles")->Width(), 1);
+    EXPECT_EQ(assets.FindTexture("tiles")->Width(), 64);
     // A texture no sprite is cut from is a sprite of its own; one that is cut from is not.
     ASSERT_NE(assets.FindSprite("tiles"), nullptr);
     EXPECT_EQ(assets.FindSprite("tiles")->texture, assets.FindTexture("tiles"));

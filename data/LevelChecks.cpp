@@ -1,0 +1,108 @@
+#include "data/LevelChecks.h"
+
+#include <algorithm>
+
+namespace stillframe {
+
+namespace LevelChecks {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+// The folder as a comparable path: no trailing empty segment, links and dots resolved.
+std::filesystem::path Resolved(const std::filesystem::path& path, std::error_code& code) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, code);
+    if (!resolved.has_filename()) resolved = resolved.parent_path();
+    return resolved;
+}
+
+}  // namespace
+
+size_t CountCharacters(std::string_view utf8) {
+    // The parser has already refused ill-formed UTF-8, so counting lead bytes is exact.
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+    }));
+}
+
+std::vector<std::string> TitleProblems(std::string_view title) {
+    std::vector<std::string> problems;
+    if (title.empty()) {
+        problems.push_back("the title is empty");
+        return problems;
+    }
+    const size_t characters = CountCharacters(title);
+    if (characters > kMaxTitleCharacters) {
+        problems.push_back(Quoted(title) + " has " + std::to_string(characters) +
+                           " characters, at most " + std::to_string(kMaxTitleCharacters) + " fit");
+    }
+    // Only the first "/" breaks the answer row; the rest would show as gaps in it.
+    const auto slashes = std::count(title.begin(), title.end(), '/');
+    if (slashes > 1) {
+        problems.push_back(Quoted(title) + " has " + std::to_string(slashes) +
+                           " \"/\" line breaks, at most 1 fits");
+    }
+    return problems;
+}
+
+std::string AlphabetProblem(const std::vector<std::string>& letters) {
+    if (letters.size() < kPoolAlphabetLetters) {
+        return "has " + std::to_string(letters.size()) + " letters; the letter pool draws from " +
+               std::to_string(kPoolAlphabetLetters);
+    }
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (CountCharacters(letters[i]) != 1) {
+            return "entry " + std::to_string(i + 1) + ", " + Quoted(letters[i]) +
+                   ", should be one letter";
+        }
+    }
+    return {};
+}
+
+std::string PicturePathProblem(const std::filesystem::path& folder, const std::string& path) {
+    if (path.empty()) return "names no picture";
+    const std::filesystem::path relative(path);
+    if (relative.has_root_path()) {
+        return Quoted(path) + " is an absolute path; give it from the content folder";
+    }
+    // Compared after links are followed, so neither "../" nor a link inside the folder can
+    // reach a file that does not ship with the content.
+    std::error_code code;
+    const std::filesystem::path root = Resolved(folder, code);
+    const std::filesystem::path target = code ? root : Resolved(folder / relative, code);
+    if (code) return Quoted(path) + " cannot be followed";
+    const auto rootEnd =
+        std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first;
+    if (rootEnd != root.end()) {
+        return Quoted(path) + " leads out of the content folder; pictures must be inside it";
+    }
+    return {};
+}
+
+// Flag i of level A is stored under A + i, with i in decimal digits and no leading zero. For
+// A != B, A + i == B + j needs one name to be a prefix of the other (equal lengths would make
+// A == B); say B = A + R with R not empty. Then i = R + j, so R must be all digits, and since i
+// is longer than one digit it may not start with "0". Conversely any such R clashes: A + (R + 2)
+// is B + 2. A name ending in "_" is never the longer one (its R would end in "_"), so names in
+// the "Level_1_" style never clash with each other.
+std::string FlagKeyClash(std::string_view name, std::string_view other) {
+    const std::string_view shorter = name.size() < other.size() ? name : other;
+    const std::string_view longer = name.size() < other.size() ? other : name;
+    if (shorter.size() == longer.size() || !longer.starts_with(shorter)) return {};
+    const std::string_view rest = longer.substr(shorter.size());
+    const bool digits =
+        std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || rest.front() == '0') return {};
+    return Quoted(shorter) + " + " + Quoted(std::string(rest) + "2") + " is " + Quoted(longer) +
+           " + \"2\"";
+}
+
+}  // namespace LevelChecks
+
+}  // namespace stillframe

@@ -1,0 +1,301 @@
+#include "data/LevelContent.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "data/DatabasesStatic.h"
+#include "data/LevelChecks.h"
+#include "data/WordsDatabase.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/JsonFields.h"
+#include "engine/content/LayoutReader.h"
+#include "engine/content/MediaLoader.h"
+#include "engine/core/Engine.h"
+#include "lang/TextTranslation.h"
+
+namespace stillframe {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kIntegers[] = {"howManyQuizSolvedNeedToUnlock", "startHints", "rewardHints",
+                                     "hintAddOneLetter", "hintSolvePics"};
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+// One level's entry while it is read: its keys, and where its faults are told.
+struct LevelReading {
+    engine::JsonFields& fields;
+    engine::ContentErrors& errors;
+    const std::string& file;
+    const std::string& where;
+
+    void EntryError(std::string_view list, size_t index, std::string message) {
+        errors.Add(file, where + ", " + std::string(list) + " " + std::to_string(index + 1),
+                   std::move(message));
+    }
+};
+
+// A required list of texts; nothing after an error line when it is absent or not texts.
+std::optional<std::vector<std::string>> RequiredTexts(LevelReading& level, std::string_view key) {
+    std::vector<std::string> texts;
+    if (level.fields.Read(key, texts)) return texts;
+    if (!level.fields.Has(key)) level.fields.Error("needs " + Quoted(key));
+    return std::nullopt;
+}
+
+// One text per language, padded so that a lookup at any language index finds one.
+Json PerLanguage(LevelReading& level, std::string_view key,
+                 const std::optional<std::vector<std::string>>& texts, const std::string& filler) {
+    std::vector<std::string> padded = texts.value_or(std::vector<std::string>{});
+    if (texts && padded.size() < kLanguageCount) {
+        level.fields.KeyError(key, "has " + std::to_string(padded.size()) + " entries; it needs " +
+                                       std::to_string(kLanguageCount) + ", one per language");
+    }
+    if (padded.size() < kLanguageCount) padded.resize(kLanguageCount, filler);
+    return padded;
+}
+
+void CheckTitles(LevelReading& level, std::string_view key,
+                 const std::optional<std::vector<std::string>>& titles) {
+    if (!titles) return;
+    for (size_t i = 0; i < titles->size(); ++i) {
+        for (std::string& problem : LevelChecks::TitleProblems((*titles)[i]))
+            level.EntryError(key, i, std::move(problem));
+    }
+}
+
+// The sprite named by the picture's path, loaded now unless it already is; nothing, with the
+// reason in `problem`, when it cannot be.
+std::optional<std::string> LoadPicture(engine::Engine& engine, const std::filesystem::path& folder,
+                                       const std::string& path, std::string& problem) {
+    // Checked before anything touches the file: a path out of the folder is never opened.
+    problem = LevelChecks::PicturePathProblem(folder, path);
+    if (!problem.empty()) return std::nullopt;
+    engine::Assets& assets = engine.GetAssets();
+    if (assets.FindSprite(path)) return path;
+    std::error_code code;
+    const std::filesystem::path file = folder / path;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        problem = Quoted(path) + " is missing";
+        return std::nullopt;
+    }
+    auto texture = engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
+    if (!texture) {
+        problem = Quoted(path) + " cannot be read as a picture";
+        return std::nullopt;
+    }
+    const engine::Rect whole{0, 0, static_cast<float>(texture->Width()),
+                             static_cast<float>(texture->Height())};
+    assets.AddSprite(std::make_shared<const engine::Sprite>(engine::Sprite{path, texture, whole}));
+    assets.AddTexture(std::move(texture));
+    return path;
+}
+
+// The sprite names of the pictures, in order, with null where a picture cannot be had.
+Json LoadPictures(LevelReading& level, engine::Engine& engine, const std::filesystem::path& folder,
+                  std::string_view key, const std::vector<std::string>& paths) {
+    Json sprites = Json::array();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::string problem;
+        const auto sprite = LoadPicture(engine, folder, paths[i], problem);
+        if (!sprite) level.EntryError(key, i, std::move(problem));
+        sprites.push_back(sprite ? Json(*sprite) : Json());
+    }
+    return sprites;
+}
+
+}  // namespace
+
+LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder)
+    : engine_(engine),
+      folder_(std::move(folder)),
+      file_(engine::ShownContentName(folder_, kFile)),
+      ownErrors_(&engine.GetLog()),
+      errors_(ownErrors_) {}
+
+LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder,
+                           engine::ContentErrors& errors)
+    : engine_(engine),
+      folder_(std::move(folder)),
+      file_(engine::ShownContentName(folder_, kFile)),
+      errors_(errors) {}
+
+size_t LevelContent::TitleCount() const {
+    size_t titles = 0;
+    for (const Level& level : levels_)
+        titles += level.titles;
+    return titles;
+}
+
+void LevelContent::Load() {
+    levels_.clear();
+    const auto document = engine::ReadJsonFile(folder_ / kFile, file_, errors_);
+    const Json* list =
+        document ? engine::TopLevelList(*document, "levels", "levels", errors_, file_) : nullptr;
+    if (list) {
+        for (size_t i = 0; i < list->size(); ++i)
+            ReadLevel((*list)[i], i + 1);
+        CheckAcrossLevels();
+    }
+    AddTemplate();
+}
+
+void LevelContent::ReadLevel(const Json& entry, size_t number) {
+    const std::string numbered = "level " + std::to_string(number);
+    if (!entry.is_object()) {
+        errors_.Add(file_, numbered, "should be an object, not " + engine::DescribeType(entry));
+        return;
+    }
+    // The level's name is its object's name under "Databases", and the screens' key to it.
+    const auto nameEntry = entry.find("name");
+    const std::string nameProblem =
+        engine::ObjectNameProblem(nameEntry == entry.end() ? nullptr : &*nameEntry);
+    const std::string name = nameProblem.empty() ? nameEntry->get<std::string>() : "";
+    const bool taken = std::any_of(levels_.begin(), levels_.end(),
+                                   [&](const Level& level) { return level.name == name; });
+    const std::string where = name.empty() || taken ? numbered : "level " + Quoted(name);
+    if (!nameProblem.empty()) errors_.Add(file_, where, nameProblem);
+    if (taken) errors_.Add(file_, where, "another level is already named " + Quoted(name));
+
+    engine::JsonFields fields(entry, errors_, file_, where);
+    fields.Get("name");
+    LevelReading reading{fields, errors_, file_, where};
+    Level level{name, Json::object(), number, 0};
+    Json& out = level.fields;
+
+    const auto names = RequiredTexts(reading, "nameOfLevel");
+    out["nameOfLevel"] = PerLanguage(reading, "nameOfLevel", names,
+                                     names && !names->empty() ? names->front() : name);
+    out["languagesName"] =
+        PerLanguage(reading, "languagesName", RequiredTexts(reading, "languagesName"), "");
+
+    const auto previews = RequiredTexts(reading, "previewLevel");
+    if (previews && previews->empty()) {
+        fields.KeyError("previewLevel", "is empty; the level select screen shows its entry 1");
+    }
+    Json previewSprites = LoadPictures(reading, engine_, folder_, "previewLevel",
+                                       previews.value_or(std::vector<std::string>{}));
+    if (previewSprites.empty()) previewSprites.push_back(nullptr);
+    out["previewLevel"] = std::move(previewSprites);
+
+    for (const char* key : kIntegers) {
+        int value = 0;
+        if (fields.Read(key, value, 0)) out[key] = value;
+    }
+
+    const auto titles = RequiredTexts(reading, "words_List");
+    const auto russian = RequiredTexts(reading, "language1");
+    const auto pictures = RequiredTexts(reading, "image");
+    const std::vector<std::string> words = titles.value_or(std::vector<std::string>{});
+    level.titles = words.size();
+    if (titles && words.empty()) {
+        fields.KeyError("words_List", "is empty; a level needs at least one title");
+    }
+    if (titles && russian && pictures &&
+        (russian->size() != words.size() || pictures->size() != words.size())) {
+        fields.Error("\"words_List\" has " + std::to_string(words.size()) +
+                     " titles, \"language1\" " + std::to_string(russian->size()) +
+                     " and \"image\" " + std::to_string(pictures->size()) +
+                     "; each title needs one of each, index by index");
+    }
+    CheckTitles(reading, "words_List", titles);
+    CheckTitles(reading, "language1", russian);
+    out["words_List"] = words;
+    // Evened out to the titles: a title without its Russian form shows the English one.
+    std::vector<std::string> russianTitles = russian.value_or(std::vector<std::string>{});
+    russianTitles.resize(std::min(russianTitles.size(), words.size()));
+    for (size_t i = russianTitles.size(); i < words.size(); ++i)
+        russianTitles.push_back(words[i]);
+    out["language1"] = std::move(russianTitles);
+
+    // Every picture is checked, those beyond the titles too; the screens get one per title.
+    Json images = LoadPictures(reading, engine_, folder_, "image",
+                               pictures.value_or(std::vector<std::string>{}));
+    if (images.size() > words.size()) {
+        images.erase(images.begin() + static_cast<std::ptrdiff_t>(words.size()), images.end());
+    }
+    while (images.size() < words.size())
+        images.push_back(nullptr);
+    out["image"] = std::move(images);
+
+    if (const Json* solved = fields.Get("solvedWords")) {
+        const bool flags =
+            solved->is_array() && std::all_of(solved->begin(), solved->end(),
+                                              [](const Json& flag) { return flag.is_boolean(); });
+        if (!flags) {
+            fields.KeyError("solvedWords", "should be a list of true or false");
+        } else {
+            Json kept = *solved;
+            if (kept.size() > words.size()) {
+                fields.KeyError("solvedWords", "has " + std::to_string(kept.size()) +
+                                                   " flags for " + std::to_string(words.size()) +
+                                                   " titles");
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(words.size()), kept.end());
+            }
+            out["solvedWords"] = std::move(kept);
+        }
+    }
+
+    for (const char* key : {"engAlphabet", "rusAlphabet"}) {
+        std::vector<std::string> letters;
+        if (!fields.Read(key, letters)) continue;
+        const std::string problem = LevelChecks::AlphabetProblem(letters);
+        if (problem.empty()) {
+            out[key] = std::move(letters);
+        } else {
+            fields.KeyError(key, problem + "; the built-in one is used");
+        }
+    }
+    fields.ReportUnknownKeys();
+    if (!name.empty() && !taken) levels_.push_back(std::move(level));
+}
+
+void LevelContent::CheckAcrossLevels() {
+    for (size_t i = 0; i < levels_.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            const std::string clash = LevelChecks::FlagKeyClash(levels_[j].name, levels_[i].name);
+            if (clash.empty()) continue;
+            errors_.Add(file_, "level " + Quoted(levels_[i].name),
+                        "its solved flags can share stored keys with level " +
+                            Quoted(levels_[j].name) + ", as " + clash +
+                            "; end level names with \"_\" to keep them apart");
+        }
+    }
+    const auto first = std::find_if(levels_.begin(), levels_.end(),
+                                    [](const Level& level) { return level.name == kFirstLevel; });
+    if (first == levels_.end()) {
+        errors_.Add(file_, "",
+                    "no level is named " + Quoted(kFirstLevel) + "; the screens start from it");
+    } else if (first != levels_.begin()) {
+        errors_.Add(file_, "level " + Quoted(kFirstLevel),
+                    "is level " + std::to_string(first->number) + "; it should come first");
+    }
+}
+
+void LevelContent::AddTemplate() {
+    auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
+    root->SetTag(std::string(kTag));
+    root->Attach(std::make_unique<DatabasesStatic>());
+    for (const Level& level : levels_) {
+        auto database = std::make_unique<WordsDatabase>();
+        database->SetFields(level.fields);
+        root->CreateChild(level.name).Attach(std::move(database));
+    }
+    engine::Assets& assets = engine_.GetAssets();
+    if (assets.FindTemplate(kTemplateName)) {
+        errors_.Add(file_, "",
+                    "a template named " + Quoted(kTemplateName) +
+                        " is already loaded from templates/; the levels take its place");
+    }
+    assets.AddTemplate(std::move(root));
+}
+
+}  // namespace stillframe

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/ContentErrors.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace stillframe {
+
+// The quiz content, levels.json of the content folder: {"levels": [LEVEL, ...]}, in the order
+// the level select screen shows them (docs/content.md). Loading checks every level, loads its
+// pictures as sprites named by their paths, and adds the template "Databases" that the main
+// menu's layout places: a root tagged "GameController" with a DatabasesStatic, and one child per
+// level, named as the level, whose WordsDatabase carries the level's values as its fields.
+//
+//   engine::ContentLoader content(engine, folder);
+//   content.Load();
+//   stillframe::LevelContent levels(engine, folder);
+//   levels.Load();
+//   engine.LoadScreenNow(0);
+//
+// Every fault is one error line naming the file, the level and the entry; a faulty level is
+// still built when it has a name of its own, its lists evened out so that reads by title index
+// stay in range.
+class LevelContent {
+public:
+    static constexpr std::string_view kFile = "levels.json";
+    static constexpr std::string_view kTemplateName = "Databases";
+    static constexpr std::string_view kTag = "GameController";
+    // The screens find the first level, and the interface texts, by this name.
+    static constexpr std::string_view kFirstLevel = "Level_1_";
+
+    // Faults go to the engine's error log.
+    LevelContent(engine::Engine& engine, std::filesystem::path folder);
+    // Faults go to `errors` (and on to the log it was given).
+    LevelContent(engine::Engine& engine, std::filesystem::path folder,
+                 engine::ContentErrors& errors);
+    LevelContent(const LevelContent&) = delete;
+    LevelContent& operator=(const LevelContent&) = delete;
+
+    // Adds the template even when levels.json cannot be read, without levels then, so that the
+    // screens still build and the one fault is told once.
+    void Load();
+
+    const engine::ContentErrors& Errors() const { return errors_; }
+    // The levels in the template, and their titles.
+    size_t LevelCount() const { return levels_.size(); }
+    size_t TitleCount() const;
+
+private:
+    struct Level {
+        std::string name;
+        nlohmann::json fields;  // as WordsDatabase takes them
+        size_t number = 0;      // its place in the file, from 1
+        size_t titles = 0;
+    };
+
+    void ReadLevel(const nlohmann::json& entry, size_t number);
+    void CheckAcrossLevels();
+    void AddTemplate();
+
+    engine::Engine& engine_;
+    std::filesystem::path folder_;
+    std::string file_;  // "content/levels.json"
+    engine::ContentErrors ownErrors_;
+    engine::ContentErrors& errors_;
+    std::vector<Level> levels_;
+};
+
+}  // namespace stillframe

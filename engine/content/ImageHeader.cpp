@@ -1,0 +1,103 @@
+#include "engine/content/ImageHeader.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint32_t kHeaderLength = 13;
+constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
+
+uint32_t BigEndian(const unsigned char* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+           uint32_t{bytes[3]};
+}
+
+uint32_t Crc32(const unsigned char* bytes, size_t count) {
+    static const std::array<uint32_t, 256> kTable = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        return table;
+    }();
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < count; ++i)
+        crc = kTable[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+// The bit depths each colour type allows; anything else no decoder would take.
+bool KnownFormat(unsigned bitDepth, unsigned colorType) {
+    switch (colorType) {
+        case 0:
+            return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 ||
+                   bitDepth == 16;
+        case 3:
+            return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+        case 2:
+        case 4:
+        case 6:
+            return bitDepth == 8 || bitDepth == 16;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::optional<ImageHeader> ImageHeader::ReadPng(const std::filesystem::path& file) {
+    std::error_code code;
+    const uintmax_t size = std::filesystem::file_size(file, code);
+    if (code) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+
+    // Signature, then IHDR: length, type, 13 bytes of data, CRC.
+    unsigned char start[8 + 8 + kHeaderLength + 4];
+    if (!in.read(reinterpret_cast<char*>(start), sizeof start)) return std::nullopt;
+    if (std::memcmp(start, kSignature, sizeof kSignature) != 0) return std::nullopt;
+    const unsigned char* chunk = start + 8;
+    if (BigEndian(chunk) != kHeaderLength || std::memcmp(chunk + 4, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    const unsigned char* data = chunk + 8;
+    if (Crc32(chunk + 4, 4 + kHeaderLength) != BigEndian(data + kHeaderLength)) {
+        return std::nullopt;
+    }
+    const uint32_t width = BigEndian(data);
+    const uint32_t height = BigEndian(data + 4);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+    if (!KnownFormat(data[8], data[9]) || data[10] != 0 || data[11] != 0 || data[12] > 1) {
+        return std::nullopt;
+    }
+
+    // The chunks after the header must all be there up to the end mark: a file cut short in
+    // copying would otherwise pass as a picture and fail only when a decoder meets it.
+    uintmax_t offset = sizeof start;
+    bool sawData = false;
+    while (true) {
+        unsigned char head[8];
+        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+        const uint32_t length = BigEndian(head);
+        if (length > kMaxChunkLength) return std::nullopt;
+        const uintmax_t next = offset + 8 + length + 4;
+        if (next > size) return std::nullopt;
+        if (std::memcmp(head + 4, "IDAT", 4) == 0) sawData = true;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+        offset = next;
+        if (!in.seekg(static_cast<std::streamoff>(offset))) return std::nullopt;
+    }
+    if (!sawData) return std::nullopt;
+    return ImageHeader{static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace engine

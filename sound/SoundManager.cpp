@@ -1,0 +1,117 @@
+#include "sound/SoundManager.h"
+
+#include "data/Keys.h"
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+
+SoundManager* SoundManager::instance = nullptr;
+
+const engine::BehaviourClass& SoundManager::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<SoundManager>().Action("PlaySound", &SoundManager::PlaySound);
+    return kClass;
+}
+
+std::string_view SoundManager::SoundName(std::string_view clipName) {
+    return clipName.substr(0, clipName.find('.'));
+}
+
+void SoundManager::Awake() {
+    if (instance && instance != this) {
+        // The manager's object comes with the main menu, which a player visits again and again;
+        // keeping each newcomer would pile up one more persistent manager per visit, so the
+        // first one serves the run and the copy goes before it starts.
+        engine::KeyValueStore& store = engine::Engine::Current().Store();
+        if (!store.HasKey(Keys::kSounds) && !instance->isSounds) {
+            // Only a reset deletes the switch while sound is off. A manager starting now would
+            // come up on, so the one kept does too, storing nothing until the switch is used.
+            if (engine::AudioSource* player = instance->Player()) player->mute = false;
+            instance->isSounds = true;
+        }
+        Object().GetScene()->Destroy(Object());
+        return;
+    }
+    TakeAuthoredFields();
+}
+
+void SoundManager::Start() {
+    Initialize();
+}
+
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::TakeAuthoredFields() {
+    const nlohmann::json& fields = Fields();
+    if (auto found = fields.find("isSounds"); found != fields.end() && found->is_boolean()) {
+        isSounds = found->get<bool>();
+    }
+
+    if (auto found = fields.find("sounds"); found != fields.end() && found->is_array()) {
+        const engine::Assets& assets = engine::Engine::Current().GetAssets();
+        sounds.clear();
+        // A name with no clip stays as an empty entry, which ends the table at start.
+        for (const nlohmann::json& name : *found)
+            sounds.push_back(name.is_string() ? assets.FindSound(name.get<std::string>())
+                                              : nullptr);
+    }
+
+    if (HasField("soundsPlayer")) {
+        // FieldObject already reports a path that names nothing.
+        if (engine::GameObject* holder = FieldObject("soundsPlayer")) {
+            soundsPlayer = holder->GetComponent<engine::AudioSource>();
+            if (!soundsPlayer) ReportField("soundsPlayer", "names an object with no AudioSource");
+        }
+    } else {
+        soundsPlayer = Object().GetComponent<engine::AudioSource>();
+        if (!soundsPlayer) {
+            engine::Engine::Current().GetLog().Error(
+                Object().Path() + ": SoundManager has no AudioSource to play through");
+        }
+    }
+    playerHandle_ =
+        soundsPlayer ? soundsPlayer->HandleAs(soundsPlayer) : engine::Handle<engine::AudioSource>();
+}
+
+void SoundManager::Initialize() {
+    instance = this;
+    if (engine::Engine::Current().Store().GetInt(Keys::kSounds, 1) == 0) SetSounds(false);
+
+    soundsBag.clear();
+    for (const auto& clip : sounds) {
+        if (!clip || !soundsBag.emplace(std::string(SoundName(clip->name)), clip).second) {
+            engine::Engine::Current().GetLog().Error("There are no sounds available");
+            break;
+        }
+    }
+
+    Object().GetScene()->DontDestroyOnLoad(Object());
+}
+
+void SoundManager::PlaySound(const std::string& name) {
+    auto found = soundsBag.find(name);
+    if (found == soundsBag.end()) {
+        // Once per name: an effect played on every tap must not flood the error log.
+        if (reportedMissing_.insert(name).second) {
+            engine::Engine::Current().GetLog().Error("No sound named \"" + name + "\"");
+        }
+        return;
+    }
+    if (engine::AudioSource* player = Player()) player->PlayOneShot(*found->second);
+}
+
+void SoundManager::SetSounds(bool state) {
+    engine::Engine::Current().Store().SetInt(Keys::kSounds, state ? 1 : 0);
+    if (engine::AudioSource* player = Player()) player->mute = !state;
+    isSounds = state;
+}
+
+engine::AudioSource* SoundManager::Player() {
+    if (!playerHandle_) soundsPlayer = nullptr;
+    return soundsPlayer;
+}
+
+}  // namespace stillframe

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourRegistry.h"
+#include "engine/core/Handle.h"
+
+namespace stillframe {
+
+// Plays the game's sound effects by name through one audio source and holds the sound switch,
+// which persists under "Sounds". One manager serves the whole run, reached through instance.
+// Authored fields: "sounds" (clip names in the assets), "soundsPlayer" ({"object": path} to an
+// AudioSource; its own object's when absent) and "isSounds" (true unless given).
+class SoundManager : public engine::BehaviourOf<SoundManager> {
+public:
+    static constexpr std::string_view kTypeName = "SoundManager";
+    static const engine::BehaviourClass& Class();
+
+    std::vector<std::shared_ptr<const engine::AudioClip>> sounds;
+    engine::AudioSource* soundsPlayer = nullptr;
+    bool isSounds = true;
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> soundsBag;
+    // The manager in use; empty until one has started.
+    static SoundManager* instance;
+
+    // Plays the clip once; effects overlap, and a muted player starts them silently.
+    void PlaySound(const std::string& name);
+    // Switches sound on or off and stores the switch.
+    void SetSounds(bool state);
+
+    // A clip's sound name: its name up to the first ".".
+    static std::string_view SoundName(std::string_view clipName);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void TakeAuthoredFields();
+    void Initialize();
+    // soundsPlayer while its component lives; it may sit on an object that goes with a screen.
+    engine::AudioSource* Player();
+
+    engine::Handle<engine::AudioSource> playerHandle_;
+    std::set<std::string, std::less<>> reportedMissing_;
+};
+
+}  // namespace stillframe

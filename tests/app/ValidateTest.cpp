@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = STILLFRAME_TEST_FIXTURES;
+const std::string kSecret = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// The real program, as an author runs it on a content folder.
+class ValidateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "stillframe-validate-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    // The exit code; what it printed, line by line, in `lines`.
+    int Run(const std::string& arguments, std::vector<std::string>& lines) {
+        const std::string command = std::string(STILLFRAME_APP_BINARY) + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        std::string output;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        std::istringstream in(output);
+        lines.clear();
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string Quoted(const fs::path& path) {
+        std::string quoted = path.string();
+        quoted.insert(quoted.begin(), '\'');
+        quoted.push_back('\'');
+        return quoted;
+    }
+
+    fs::path base;
+};
+
+TEST_F(ValidateTest, CleanPackGivesTheSummary) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(Run("validate --content " + Quoted(kFixtures / "levels-basic"), lines), 0);
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"levels-basic: 2 levels, 5 titles, 2 screens, no faults"});
+}
+
+TEST_F(ValidateTest, EveryKindOfFaultIsOneLine) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(Run("validate --content " + Quoted(kFixtures / "levels-faulty"), lines), 1);
+    const std::vector<std::string> expected = {
+        R"(levels-faulty/clips/fades.json: clip "FadeIn", track 1: unknown property "colr.a"; it )"
+        R"(should be one of position.x, position.y, position.z, scale.x, scale.y, scale.z, )"
+        R"(rotation.z, color.r, color.g, color.b, color.a, alpha, active)",
+        R"(levels-faulty/images.json: texture "frame": the file "images/frame.png" is missing)",
+        R"(levels-faulty/images.json: texture "notes": the file "images/notes.png" cannot be )"
+        R"(read as a picture)",
+        R"(levels-faulty/templates/tiles.json: object "Tile": unknown key "colr")",
+        R"(levels-faulty/levels.json: level "Level_1_", words_List 2: "ONCE UPON A TIME IN )"
+        R"(THE WEST" has 28 characters, at most 24 fit)",
+        R"(levels-faulty/levels.json: level "Level_1_", image 2: )"
+        R"("pictures/level01/missing.png" is missing)",
+        R"(levels-faulty/levels.json: level "Level_2_": unknown key "startHint")",
+        R"(levels-faulty/levels.json: level "Level_2_3": its solved flags can share stored keys )"
+        R"(with level "Level_2_", as "Level_2_" + "32" is "Level_2_3" + "2"; end level names )"
+        R"(with "_" to keep them apart)",
+        R"(levels-faulty/layouts/menu.json: object "Canvas/Play": unknown component type "Buton")",
+        R"(levels-faulty/sounds/Win.wav: its sound name is "Win", as is that of )"
+        R"(sounds/Win.old.wav; the game can play only one of them)",
+        R"(levels-faulty/sounds: no clip for the sound "Use", which the game plays)",
+        R"(levels-faulty/settings.json: "privacySite" should be a text, not a whole number)",
+        R"(levels-faulty/settings.json: needs "remoteConfigUrl")",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ValidateTest, SettingsFaultsNeverShowTheAdvertisingKey) {
+    const fs::path folder = base / "content";
+    fs::copy(kFixtures / "levels-basic", folder, fs::copy_options::recursive);
+    const std::string key = R"("advertisingAppKey": ")" + kSecret + R"(")";
+    const std::string rest = R"("storeWebHost": "h", "applicationId": "a", "remoteConfigUrl": "r")";
+    const struct {
+        const char* what;
+        std::string text;  // none: no settings.json at all
+        std::string expected;
+    } cases[] = {
+        {"missing file", "", "content/settings.json: the file is missing"},
+        {"broken right after the key", "{\n  " + key + " \"privacySite\": \"p\"}",
+         "content/settings.json: not valid JSON at line 2, column 87"},
+        {"cut short inside the key", "{\n  " + key.substr(0, 40),
+         "content/settings.json: not valid JSON at line 2, column 43"},
+        {"a key missing", "{" + key + ", " + rest + "}",
+         R"(content/settings.json: needs "privacySite")"},
+        {"a key of the wrong type",
+         R"({"advertisingAppKey": 12345, "privacySite": "p", )" + rest + "}",
+         R"(content/settings.json: "advertisingAppKey" should be a text, not a whole number)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / "settings.json");
+        if (!c.text.empty()) std::ofstream(folder / "settings.json") << c.text;
+        std::vector<std::string> lines;
+        EXPECT_EQ(Run("validate --content " + Quoted(folder), lines), 1);
+        EXPECT_EQ(lines, std::vector<std::string>{c.expected});
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(kSecret.substr(0, 12)), std::string::npos) << line;
+            EXPECT_EQ(line.find("12345"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(ValidateTest, HeadlessRunStartsWithTheLevelsInPlace) {
+    const fs::path dump = base / "start.json";
+    const fs::path script = base / "start.txt";
+    std::ofstream(script) << "dump " << dump.string() << "\nquit\n";
+    std::vector<std::string> lines;
+    ASSERT_EQ(Run("--headless --content " + Quoted(kFixtures / "levels-basic") + " --script " +
+                      Quoted(script) + " --data-dir " + Quoted(base / "data"),
+                  lines),
+              0)
+        << ::testing::PrintToString(lines);
+    const nlohmann::json start = nlohmann::json::parse(std::ifstream(dump));
+    std::vector<std::string> paths;
+    for (const auto& object : start["objects"]) {
+        const std::string path = object["path"];
+        if (path.starts_with("Databases")) paths.push_back(path);
+    }
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"Databases", "Databases/Level_1_", "Databases/Level_2_"}));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/LevelContent.h"
+#include "data/WordsDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kPictures = fs::path(STILLFRAME_TEST_FIXTURES) / "levels-basic/pictures/level01";
+
+// A sound level; `changes` replace its keys, and a null removes one.
+json Level(const json& changes = json::object()) {
+    json level = {
+        {"name", "Level_1_"},
+        {"nameOfLevel", json(std::vector<std::string>(9, "LEVEL 1"))},
+        {"languagesName",
+         {"English", "Русский", "Deutsch", "Français", "Italiano", "Español", "Português",
+          "Nederlands", "Türkçe"}},
+        {"previewLevel", {"pictures/p.png"}},
+        {"words_List", {"ALIEN", "JAWS"}},
+        {"language1", {"ЧУЖОЙ", "ЧЕЛЮСТИ"}},
+        {"image", {"pictures/a.png", "pictures/b.png"}},
+    };
+    level.merge_patch(changes);
+    return level;
+}
+
+std::string Levels(const std::vector<json>& levels) {
+    return json{{"levels", levels}}.dump();
+}
+
+struct FaultCase {
+    const char* what;
+    std::string levels;  // the text of levels.json; none when empty
+    std::vector<std::string> expected;
+    std::map<std::string, std::string> files = {};  // more files of the content folder
+    std::map<std::string, std::string> links = {};  // link -> where it points, from the link
+    std::vector<std::string> notLoaded = {};        // sprites that must not exist
+};
+
+const std::string kFile = "content/levels.json: ";
+const std::string kLevel = kFile + "level \"Level_1_\"";
+
+std::vector<FaultCase> Cases() {
+    const std::string cyrillic24 = "ЧЕЛОВЕК С БУЛЬВАРА КАПУЦ";  // 24 letters, 46 bytes
+    return {
+        {"a sound level", Levels({Level()}), {}},
+        {"titles too long, counted in letters, not bytes",
+         Levels({Level({{"words_List", {"ALIEN", "A VERY LONG TITLE INDEED OK"}},
+                        {"language1", {cyrillic24, cyrillic24 + "И"}}})}),
+         {kLevel + R"(, words_List 2: "A VERY LONG TITLE INDEED OK" has 27 characters, at )"
+                   R"(most 24 fit)",
+          kLevel + ", language1 2: \"" + cyrillic24 + "И\" has 25 characters, at most 24 fit"}},
+        {"more than one line break, and an empty title",
+         Levels({Level({{"words_List", {"THE LORD/OF THE/RINGS", ""}}})}),
+         {kLevel + R"(, words_List 1: "THE LORD/OF THE/RINGS" has 2 "/" line breaks, at most )"
+                   R"(1 fits)",
+          kLevel + ", words_List 2: the title is empty"}},
+        {"titles, Russian titles and pictures of different lengths",
+         Levels({Level({{"language1", {"ЧУЖОЙ"}},
+                        {"image", {"pictures/a.png", "pictures/b.png", "pictures/a.png"}}})}),
+         {kLevel + R"(: "words_List" has 2 titles, "language1" 1 and "image" 3; each title )"
+                   R"(needs one of each, index by index)"}},
+        {"missing and unreadable pictures and previews",
+         Levels({Level({{"previewLevel", {"pictures/none.png"}},
+                        {"image", {"pictures/gone.png", "pictures/text.png"}}})}),
+         {kLevel + R"(, previewLevel 1: "pictures/none.png" is missing)",
+          kLevel + R"(, image 1: "pictures/gone.png" is missing)",
+          kLevel + R"(, image 2: "pictures/text.png" cannot be read as a picture)"},
+         {{"pictures/text.png", "not a picture"}}},
+        {"fewer than nine names and language names, and no preview",
+         Levels({Level({{"nameOfLevel", {"LEVEL 1", "УРОВЕНЬ 1"}},
+                        {"languagesName", {"English"}},
+                        {"previewLevel", json::array()}})}),
+         {kLevel + R"(: "nameOfLevel" has 2 entries; it needs 9, one per language)",
+          kLevel + R"(: "languagesName" has 1 entries; it needs 9, one per language)",
+          kLevel + R"(: "previewLevel" is empty; the level select screen shows its entry 1)"}},
+        {"no level named Level_1_",
+         Levels({Level({{"name", "Level_0_"}})}),
+         {kFile + R"(no level is named "Level_1_"; the screens start from it)"}},
+        {"Level_1_ not first, and a name taken twice",
+         Levels({Level({{"name", "Level_2_"}}), Level(), Level({{"name", "Level_2_"}})}),
+         {kFile + R"(level 3: another level is already named "Level_2_")",
+          kLevel + ": is level 2; it should come first"}},
+        {"names whose stored flags meet; a leading zero or a trailing _ keeps them apart",
+         Levels({Level(), Level({{"name", "Level_1"}}), Level({{"name", "Level_10"}}),
+                 Level({{"name", "Level_11"}}), Level({{"name", "Level_1_2"}})}),
+         {kFile + R"(level "Level_11": its solved flags can share stored keys with level )"
+                  R"("Level_1", as "Level_1" + "12" is "Level_11" + "2"; end level names with )"
+                  R"("_" to keep them apart)",
+          kFile + R"(level "Level_1_2": its solved flags can share stored keys with level )"
+                  R"("Level_1_", as "Level_1_" + "22" is "Level_1_2" + "2"; end level names )"
+                  R"(with "_" to keep them apart)"}},
+        {"pictures out of the content folder are refused unread",
+         Levels({Level({{"image", {"../outside.png", "/etc/hostname"}},
+                        {"previewLevel", {"pictures/link.png"}}})}),
+         {kLevel + R"(, previewLevel 1: "pictures/link.png" leads out of the content folder; )"
+                   R"(pictures must be inside it)",
+          kLevel + R"(, image 1: "../outside.png" leads out of the content folder; pictures )"
+                   R"(must be inside it)",
+          kLevel + R"(, image 2: "/etc/hostname" is an absolute path; give it from the )"
+                   R"(content folder)"},
+         {},
+         {{"pictures/link.png", "../../outside.png"}},
+         {"../outside.png", "pictures/link.png", "/etc/hostname"}},
+        {"solved flags beyond the titles, or not true or false",
+         Levels({Level({{"solvedWords", {false, true, true}}}),
+                 Level({{"name", "Level_2_"}, {"solvedWords", {0, 1}}})}),
+         {kLevel + R"(: "solvedWords" has 3 flags for 2 titles)",
+          kFile + R"(level "Level_2_": "solvedWords" should be a list of true or false)"}},
+        {"malformed JSON",
+         "{\"levels\": [\n  {\"name\": \"Level_1_\",}\n]}",
+         {kFile + "not valid JSON: parse error at line 2, column 23: syntax error while parsing "
+                  "object key - unexpected '}'; expected string literal"}},
+        {"no levels.json", "", {kFile + "the file is missing"}},
+        {"wrong types and values out of range",
+         R"({"levels": [)" +
+             Level({{"startHints", "ten"},
+                    {"hintSolvePics", -1},
+                    {"words_List", "ALIEN"},
+                    {"nameOfLevel", {1, 2}}})
+                 .dump() +
+             R"(, "Level_3_"]})",
+         {kLevel + R"(: "nameOfLevel" should be a list of texts)",
+          kLevel + R"(: "startHints" should be a whole number, not a text)",
+          kLevel + R"(: "hintSolvePics" should be at least 0, not -1)",
+          kLevel + R"(: "words_List" should be a list of texts)",
+          kFile + "level 2: should be an object, not a text"}},
+        {"unknown keys, in a level and in the file",
+         R"({"version": 2, "levels": [)" + Level({{"word_List", {"ALIEN"}}}).dump() + "]}",
+         {kFile + R"(unknown key "version")", kLevel + R"(: unknown key "word_List")"}},
+        {"names that cannot name an object, and required keys missing",
+         Levels({Level(), Level({{"name", "Level/2"}}), json{{"words_List", {"JAWS"}}}}),
+         {kFile + R"(level 2: "name" should not contain "/")", kFile + R"(level 3: needs a "name")",
+          kFile + R"(level 3: needs "nameOfLevel")", kFile + R"(level 3: needs "languagesName")",
+          kFile + R"(level 3: needs "previewLevel")", kFile + R"(level 3: needs "language1")",
+          kFile + R"(level 3: needs "image")"}},
+        {"a level without titles",
+         Levels({Level({{"words_List", json::array()},
+                        {"language1", json::array()},
+                        {"image", json::array()}})}),
+         {kLevel + R"(: "words_List" is empty; a level needs at least one title)"}},
+        {"alphabets the letter pool cannot draw from",
+         Levels({Level({{"engAlphabet", {"A", "B"}},
+                        {"rusAlphabet", json(std::vector<std::string>(26, "Я"))}}),
+                 Level({{"name", "Level_2_"},
+                        {"engAlphabet", json(std::vector<std::string>(27, "AB"))}})}),
+         {kLevel + R"(: "engAlphabet" has 2 letters; the letter pool draws from 27; the )"
+                   R"(built-in one is used)",
+          kLevel + R"(: "rusAlphabet" has 26 letters; the letter pool draws from 27; the )"
+                   R"(built-in one is used)",
+          kFile + R"(level "Level_2_": "engAlphabet" entry 1, "AB", should be one letter; )"
+                  R"(the built-in one is used)"}},
+    };
+}
+
+// Each case in a fresh temporary folder named "content", with three real pictures in it and a
+// picture beside it, outside.
+class LevelContentFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "stillframe-faults-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+        folder = base / "content";
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    void Write(const FaultCase& c) {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "pictures");
+        fs::copy_file(kPictures / "preview.png", folder / "pictures/p.png");
+        fs::copy_file(kPictures / "01.png", folder / "pictures/a.png");
+        fs::copy_file(kPictures / "02.png", folder / "pictures/b.png");
+        fs::copy_file(kPictures / "03.png", base / "outside.png",
+                      fs::copy_options::overwrite_existing);
+        if (!c.levels.empty()) std::ofstream(folder / "levels.json") << c.levels;
+        for (const auto& [path, text] : c.files)
+            std::ofstream(folder / path, std::ios::binary) << text;
+        for (const auto& [link, target] : c.links)
+            fs::create_symlink(target, folder / link);
+    }
+
+    fs::path base, folder;
+};
+
+TEST_F(LevelContentFaultsTest, EachFaultIsOneLineNamingFileLevelAndEntry) {
+    for (const FaultCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        Write(c);
+        engine::Log log;
+        log.SetEcho(false);
+        log.SetCapture(true);
+        engine::HeadlessPlatform platform;
+        engine::Engine engine(platform, engine::KeyValueStore::InMemory(log), log);
+        LevelContent levels(engine, folder);
+        levels.Load();
+        EXPECT_EQ(levels.Errors().Lines(), c.expected);
+        EXPECT_EQ(log.Errors(), c.expected);
+        // Whatever the file holds, the screens still get their template.
+        EXPECT_NE(engine.GetAssets().FindTemplate("Databases"), nullptr);
+        for (const std::string& sprite : c.notLoaded)
+            EXPECT_EQ(engine.GetAssets().FindSprite(sprite), nullptr) << sprite;
+    }
+}
+
+// A level with faults is still built, its lists evened out to its titles so that every read by
+// title or language index the screens make stays in range.
+TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
+    Write({"",
+           Levels({Level({{"nameOfLevel", {"LEVEL 1", "УРОВЕНЬ 1"}},
+                          {"languagesName", {"English"}},
+                          {"previewLevel", json::array()},
+                          {"words_List", {"ALIEN", "JAWS", "HEAT"}},
+                          {"language1", {"ЧУЖОЙ"}},
+                          {"image", {"pictures/a.png", "pictures/gone.png"}}})}),
+           {}});
+    engine::Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    engine::HeadlessPlatform platform;
+    engine::Engine engine(platform, engine::KeyValueStore::InMemory(log), log);
+    LevelContent levels(engine, folder);
+    levels.Load();
+    ASSERT_FALSE(levels.Errors().Empty());
+
+    engine.GetScene().Instantiate(*engine.GetAssets().FindTemplate("Databases"));
+    const auto* level = engine.GetScene().Find("Databases(Clone)/Level_1_");
+    ASSERT_NE(level, nullptr);
+    const auto* database = level->GetComponent<WordsDatabase>();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->language1, (std::vector<std::string>{"ЧУЖОЙ", "JAWS", "HEAT"}));
+    ASSERT_EQ(database->image.size(), 3u);
+    EXPECT_EQ(database->image[0], engine.GetAssets().FindSprite("pictures/a.png"));
+    EXPECT_EQ(database->image[1], nullptr);
+    EXPECT_EQ(database->image[2], nullptr);
+    EXPECT_EQ(database->nameOfLevel.size(), 9u);
+    EXPECT_EQ(database->nameOfLevel[8], "LEVEL 1");
+    EXPECT_EQ(database->languagesName.size(), 9u);
+    ASSERT_EQ(database->previewLevel.size(), 1u);
+    EXPECT_EQ(database->previewLevel[0], nullptr);
+}
+
+}  // namespace
+}  // namespace stillframe

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/DatabasesStatic.h"
+#include "data/LevelContent.h"
+#include "data/WordsDatabase.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/UiText.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using nlohmann::json;
+
+const fs::path kFixtures = STILLFRAME_TEST_FIXTURES;
+const fs::path kBasic = kFixtures / "levels-basic";
+
+std::vector<std::string> ChildNames(const GameObject& object) {
+    std::vector<std::string> names;
+    for (const auto& child : object.Children())
+        names.push_back(child->Name());
+    return names;
+}
+
+const json& FieldsOf(const GameObject& databases, const std::string& level) {
+    const GameObject* child = databases.FindChild(level);
+    EXPECT_NE(child, nullptr) << level;
+    static const json kNone;
+    if (!child || !child->GetComponent<WordsDatabase>()) return kNone;
+    return child->GetComponent<WordsDatabase>()->Fields();
+}
+
+// A fresh headless engine per test, its log captured; content from a fixture pack or from
+// files written into a fresh temporary folder named "content".
+class LevelContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.SetEcho(false);
+        log.SetCapture(true);
+        std::string pattern = (fs::temp_directory_path() / "stillframe-levels-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+        folder = base / "content";
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    // Writes the files, with one sound level and its pictures unless the files bring their own.
+    void Write(std::map<std::string, std::string> files) {
+        files.try_emplace("levels.json", R"({"levels": [{"name": "Level_1_",
+            "nameOfLevel": ["1", "1", "1", "1", "1", "1", "1", "1", "1"],
+            "languagesName": ["En", "Ru", "De", "Fr", "It", "Es", "Pt", "Nl", "Tr"],
+            "previewLevel": ["pictures/level01/preview.png"], "words_List": ["JAWS"],
+            "language1": ["ЧЕЛЮСТИ"], "image": ["pictures/level01/01.png"]}]})");
+        files.try_emplace("screens.json",
+                          R"({"screens": [{"index": 0, "layout": "layouts/a.json"}]})");
+        for (const auto& [path, text] : files) {
+            fs::create_directories((folder / path).parent_path());
+            std::ofstream(folder / path, std::ios::binary) << text;
+        }
+        fs::copy(kBasic / "pictures", folder / "pictures",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+    }
+
+    // Loads as the game does at start: the folder, then the levels.
+    void LoadContent(const fs::path& pack) {
+        engine::ContentLoader content(engine, pack);
+        content.Load();
+        LevelContent levels(engine, pack);
+        levels.Load();
+        loadedLevels = levels.LevelCount();
+        loadedTitles = levels.TitleCount();
+    }
+
+    engine::Log log;
+    engine::HeadlessPlatform platform;
+    engine::Engine engine{platform, engine::KeyValueStore::InMemory(log), log};
+    fs::path base, folder;
+    size_t loadedLevels = 0, loadedTitles = 0;
+};
+
+TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
+    LoadContent(kBasic);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(loadedLevels, 2u);
+    EXPECT_EQ(loadedTitles, 5u);
+
+    const GameObject* databases = engine.GetAssets().FindTemplate("Databases");
+    ASSERT_NE(databases, nullptr);
+    EXPECT_EQ(databases->Tag(), "GameController");
+    EXPECT_NE(databases->GetComponent<DatabasesStatic>(), nullptr);
+    EXPECT_EQ(ChildNames(*databases), (std::vector<std::string>{"Level_1_", "Level_2_"}));
+
+    // Given keys are passed as written, pictures by their sprite names; absent ones are left to
+    // the database's own defaults.
+    const json& first = FieldsOf(*databases, "Level_1_");
+    EXPECT_EQ(first["words_List"], json({"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S LIST"}));
+    EXPECT_EQ(first["language1"][1], "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ II");
+    EXPECT_EQ(first["image"], json({"pictures/level01/01.png", "pictures/level01/02.png",
+                                    "pictures/level01/03.png"}));
+    EXPECT_EQ(first["nameOfLevel"][8], "SEVİYE 1");
+    EXPECT_EQ(first["startHints"], 10);
+    EXPECT_FALSE(first.contains("rewardHints"));
+    EXPECT_FALSE(first.contains("solvedWords"));
+    EXPECT_FALSE(first.contains("engAlphabet"));
+
+    const json& second = FieldsOf(*databases, "Level_2_");
+    EXPECT_EQ(second["previewLevel"], json({"pictures/level02/preview.png"}));
+    EXPECT_EQ(second["solvedWords"], json({true, false}));
+    for (const auto& [key, value] : std::map<std::string, int>{{"howManyQuizSolvedNeedToUnlock", 2},
+                                                               {"rewardHints", 2},
+                                                               {"hintAddOneLetter", 3},
+                                                               {"hintSolvePics", 5}}) {
+        EXPECT_EQ(second[key], value) << key;
+    }
+}
+
+TEST_F(LevelContentTest, PicturesAreWholeSpritesNamedByPathAtTheirTrueSize) {
+    LoadContent(kBasic);
+    const engine::Assets& assets = engine.GetAssets();
+    const struct {
+        const char* path;
+        float width, height;
+    } pictures[] = {{"pictures/level01/01.png", 8, 5},
+                    {"pictures/level01/02.png", 5, 8},
+                    {"pictures/level02/preview.png", 6, 4}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        const auto sprite = assets.FindSprite(picture.path);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, picture.width, picture.height}));
+        ASSERT_NE(sprite->texture, nullptr);
+        EXPECT_EQ(sprite->texture->Width(), static_cast<int>(picture.width));
+    }
+}
+
+TEST_F(LevelContentTest, PictureHeadersThatCannotBeReadAreFaults) {
+    LevelContent levels(engine, kFixtures / "levels-pictures");
+    levels.Load();
+    const std::string where = R"(levels-pictures/levels.json: level "Level_1_", image )";
+    EXPECT_EQ(levels.Errors().Lines(),
+              (std::vector<std::string>{
+                  where + R"(2: "pictures/wide.png" cannot be read as a picture)",
+                  where + R"(3: "pictures/flat.png" cannot be read as a picture)",
+                  where + R"(4: "pictures/truncated.png" cannot be read as a picture)",
+                  where + R"(5: "pictures/signature.png" cannot be read as a picture)",
+                  where + R"(6: "pictures/damaged.png" cannot be read as a picture)",
+                  where + R"(7: "pictures/text.png" cannot be read as a picture)",
+              }));
+    const auto good = engine.GetAssets().FindSprite("pictures/good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->rect, (engine::Rect{0, 0, 12, 9}));
+    EXPECT_EQ(engine.GetAssets().FindSprite("pictures/wide.png"), nullptr);
+}
+
+TEST_F(LevelContentTest, MenuLayoutPlacesOnePersistentDatabasesWithTheLevels) {
+    LoadContent(kBasic);
+    ASSERT_TRUE(engine.LoadScreenNow(0));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+    GameObject* databases = engine.GetScene().Find("Databases");
+    ASSERT_NE(databases, nullptr);
+    EXPECT_TRUE(databases->IsPersistent());
+    EXPECT_EQ(ChildNames(*databases), (std::vector<std::string>{"Level_1_", "Level_2_"}));
+
+    // The databases woke with the authored values, pictures as the loaded sprites.
+    const auto* second =
+        engine.GetScene().Find("Databases/Level_2_")->GetComponent<WordsDatabase>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->words_List, (std::vector<std::string>{"JAWS", "ALIEN"}));
+    EXPECT_EQ(second->solvedWords, (std::vector<bool>{true, false}));
+    ASSERT_EQ(second->image.size(), 2u);
+    EXPECT_EQ(second->image[1], engine.GetAssets().FindSprite("pictures/level02/02.png"));
+
+    // It outlives the next screen, and a second visit of the menu leaves it the only one.
+    ASSERT_TRUE(engine.LoadScreenNow(1));
+    EXPECT_EQ(engine.GetScene().Find("Databases"), databases);
+    ASSERT_TRUE(engine.LoadScreenNow(0));
+    int copies = 0;
+    for (const auto& root : engine.GetScene().Roots())
+        copies += root->Name() == "Databases" && !root->IsDestroyed();
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(engine.GetScene().Find("Databases"), databases);
+}
+
+TEST_F(LevelContentTest, TemplateCopyTakesTheObjectsOwnKeysOnTop) {
+    Write({{"layouts/a.json", R"({"objects": [{"name": "Canvas", "children": [
+        {"template": "Databases", "name": "Quiz", "tag": "Extra", "position": [1, 2],
+         "active": false, "components": [{"type": "UiText", "text": "hi"}],
+         "children": [{"name": "Footer"}]}]}]})"}});
+    LoadContent(folder);
+    ASSERT_TRUE(engine.LoadScreenNow(0));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+
+    const GameObject* copy = engine.GetScene().Find("Canvas/Quiz");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Tag(), "Extra");
+    EXPECT_EQ(copy->transform.localPosition, (engine::Vec3{1, 2, 0}));
+    EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_NE(copy->GetComponent<DatabasesStatic>(), nullptr);
+    ASSERT_NE(copy->GetComponent<engine::UiText>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<engine::UiText>()->text, "hi");
+    EXPECT_EQ(ChildNames(*copy), (std::vector<std::string>{"Level_1_", "Footer"}));
+
+    // The template itself is untouched.
+    const GameObject* original = engine.GetAssets().FindTemplate("Databases");
+    EXPECT_EQ(original->Name(), "Databases");
+    EXPECT_EQ(original->Tag(), "GameController");
+    EXPECT_EQ(ChildNames(*original), std::vector<std::string>{"Level_1_"});
+}
+
+TEST_F(LevelContentTest, TemplateCopyFaultsNameFileAndObject) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"unknown template, at a root and below one",
+         {{"layouts/a.json", R"({"objects": [{"template": "Databse", "persistent": true},
+             {"name": "Canvas", "children": [{"template": "Board", "name": "Top"}]}]})"}},
+         {R"(content/layouts/a.json: object "Databse": unknown template "Databse")",
+          R"(content/layouts/a.json: object "Canvas/Top": unknown template "Board")"}},
+        {"a template that is not a text, and a copy with an unusable name",
+         {{"layouts/a.json", R"({"objects": [{"template": 3},
+             {"template": "Databases", "name": "A/B"}]})"}},
+         {R"(content/layouts/a.json: object 1: "template" should be a text, not a whole number)",
+          R"(content/layouts/a.json: object 2: "name" should not contain "/")"}},
+        {"templates cannot copy templates, nor take the levels' name",
+         {{"layouts/a.json", R"({"objects": [{"template": "Databases"}]})"},
+          {"templates/t.json",
+           R"({"templates": [{"template": "Databases"}, {"name": "Databases"}]})"}},
+         {R"(content/templates/t.json: object 1: "template" only works in a screen layout)",
+          R"(content/levels.json: a template named "Databases" is already loaded from )"
+          R"(templates/; the levels take its place)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        Write(c.files);
+        const auto loadLevels = [&](engine::Engine& validating, engine::ContentErrors& errors) {
+            LevelContent(validating, folder, errors).Load();
+        };
+        EXPECT_EQ(engine::ValidateContentFolder(folder, loadLevels).faults, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace stillframe
