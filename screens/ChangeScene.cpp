@@ -10,6 +10,8 @@ const engine::BehaviourClass& ChangeScene::Class() {
     return kClass;
 }
 
-void ChangeScene::LoadScene(int scene) { engine::Engine::Current().LoadScreen(scene); }
+void ChangeScene::LoadScene(int scene) {
+    engine::Engine::Current().LoadScreen(scene);
+}
 
 }  // namespace stillframe
