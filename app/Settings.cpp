@@ -77,8 +77,11 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string
         {"remoteConfigUrl", &settings.remoteConfigUrl},
     };
     for (const auto& [key, value] : json.items()) {
-        auto known = std::find_if(std::begin(keys), std::end(keys),
-                                  [&](const auto& entry) { return key == entry.first; });
+        // Named again for the lambda: clang before 16 (the web build's) cannot capture a
+        // structured binding.
+        auto known =
+            std::find_if(std::begin(keys), std::end(keys),
+                         [&given = key](const auto& entry) { return given == entry.first; });
         if (known == std::end(keys)) {
             loaded.errors.push_back(name + ": unknown key \"" + key + "\"");
         } else if (!value.is_string()) {

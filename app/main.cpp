@@ -1,4 +1,9 @@
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,12 +13,22 @@
 #include "app/Paths.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
+#include "app/WebLoop.h"
+#include "data/GameSettings.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlImages.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "screens/RefreshPics.h"
+#include "services/PurchaseService.h"
+#include "services/RemoteConfig.h"
 
 namespace {
 
@@ -29,12 +44,90 @@ int Validate(const CommandLine& line) {
     return 0;
 }
 
-int RunHeadless(const CommandLine& line) {
-    engine::Log log;
-    for (const std::string& error : stillframe::LoadSettings(line.settings).errors)
+// Another font than DejaVu Sans, for languages it lacks or a look of the player's choosing.
+std::filesystem::path FontFile() {
+    const char* font = std::getenv("STILLFRAME_FONT");
+    return font ? std::filesystem::path(font) : std::filesystem::path();
+}
+
+// `shot FILE.png`: the screen as a player sees it at that moment, drawn offscreen.
+void AddShotCommand(stillframe::ScriptRunner& runner,
+                    std::unique_ptr<engine::SdlOffscreen>& offscreen) {
+    runner.AddCommand("shot", [&](const stillframe::ScriptLine& line) {
+        stillframe::ScriptParse parse;
+        std::string extension = std::filesystem::path(line.rest).extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (line.rest.empty()) {
+            parse.error = "shot needs a file name";
+        } else if (extension != ".png") {
+            parse.error = "shot writes a PNG: the file name should end in .png";
+        } else {
+            parse.step = [&runner, &offscreen, file = line.rest] {
+                engine::Engine& engine = runner.GetEngine();
+                if (!offscreen) {
+                    offscreen = std::make_unique<engine::SdlOffscreen>(engine.GetLog(), FontFile());
+                }
+                if (!offscreen->Ready()) return std::string("screenshots cannot be drawn here");
+                offscreen->Draw(
+                    engine::DrawListBuilder().Build(engine.GetScene(), engine.GetCamera()));
+                return offscreen->SavePng(file);
+            };
+        }
+        return parse;
+    });
+}
+
+// `buy ID` and `buy-fail ID REASON`: the player buys a pack from the shop and confirms the
+// store's sheet, or the sheet fails for that reason; then one frame, which delivers it.
+void AddPurchaseCommands(stillframe::ScriptRunner& runner) {
+    using stillframe::PurchaseService;
+    auto add = [&runner](const std::string& name, bool fails) {
+        runner.AddCommand(name, [&runner, fails](const stillframe::ScriptLine& line) {
+            stillframe::ScriptParse parse;
+            const auto reason = fails && line.words.size() == 2
+                                    ? PurchaseService::ReasonByName(line.words[1])
+                                    : std::nullopt;
+            if (line.words.size() != (fails ? 2u : 1u)) {
+                parse.error =
+                    fails ? "buy-fail needs a product and a reason" : "buy needs a product";
+            } else if (fails && !reason) {
+                parse.error = "unknown reason \"" + line.words[1] +
+                              "\"; it is UserCancelled, PaymentDeclined or ProductUnavailable";
+            } else {
+                parse.step = [&runner, id = line.words[0], reason] {
+                    PurchaseService* store = PurchaseService::Current();
+                    if (!store) return std::string("there is no store in this build");
+                    const std::string error =
+                        reason ? store->BuyAndFail(id, *reason) : store->BuyAndConfirm(id);
+                    if (error.empty()) runner.RunFrames(1);
+                    return error;
+                };
+            }
+            return parse;
+        });
+    };
+    add("buy", false);
+    add("buy-fail", true);
+}
+
+// Settings, the store, the content and the first screen, the same for a window and a script;
+// then `play` runs the game. 1 when it cannot start.
+int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platform,
+            const std::function<int(engine::Engine&)>& play) {
+    const stillframe::LoadedSettings loaded = stillframe::LoadSettings(line.settings);
+    for (const std::string& error : loaded.errors)
         log.Error(error);
-    engine::HeadlessPlatform platform;
+    const stillframe::Settings& settings = loaded.settings;
+    stillframe::GameSettings::Set({settings.advertisingAppKey, settings.privacySite,
+                                   settings.storeWebHost, settings.applicationId,
+                                   settings.remoteConfigUrl});
     engine::Engine engine(platform, engine::KeyValueStore::Open(line.dataDir, log), log);
+    // A script never goes to the network, so it plays the same everywhere: its remote
+    // configuration comes from the cache or the defaults.
+    stillframe::RemoteConfig remoteConfig(
+        engine, line.mode == stillframe::Mode::Headless ? "" : settings.remoteConfigUrl);
+    stillframe::PurchaseService purchases(engine);
     engine::ContentLoader content(engine, line.content);
     const bool screens = content.Load();
     // The levels make the "Databases" template that the first screen places.
@@ -44,10 +137,44 @@ int RunHeadless(const CommandLine& line) {
         log.Error("The game cannot start: no first screen in " + line.content.string());
         return 1;
     }
-    stillframe::ScriptRunner runner(engine, platform, {});
-    const int code = runner.Run(line.script);
+    const int code = play(engine);
     engine.Shutdown();
     return code;
+}
+
+int RunHeadless(const CommandLine& line) {
+    engine::Log log;
+    // Pictures get their real pixels, so screenshots show them.
+    engine::SdlImages images;
+    engine::HeadlessPlatform platform;
+    platform.SetImageDecoder(&images);
+    std::unique_ptr<engine::SdlOffscreen> offscreen;
+    return RunGame(line, log, platform, [&](engine::Engine& engine) {
+        stillframe::ScriptHooks hooks;
+        hooks.onSelect = [](const std::string& level, int picture) {
+            return stillframe::RefreshPics::Select(level, picture);
+        };
+        stillframe::ScriptRunner runner(engine, platform, std::move(hooks));
+        AddShotCommand(runner, offscreen);
+        AddPurchaseCommands(runner);
+        return runner.Run(line.script);
+    });
+}
+
+int RunWindow(const CommandLine& line) {
+    engine::Log log;
+    engine::SdlPlatform platform(log);
+    engine::SdlWindowOptions options;
+    options.fontFile = FontFile();
+    if (!platform.Open(options)) return 1;
+    return RunGame(line, log, platform, [](engine::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+        stillframe::WebLoop::Run(engine);
+#else
+        engine::FrameLoop::Run(engine);
+#endif
+        return 0;
+    });
 }
 
 }  // namespace
@@ -80,8 +207,5 @@ int main(int argc, char** argv) {
         case stillframe::Mode::Play:
             break;
     }
-    std::fprintf(stderr,
-                 "stillframe: this build has no window yet; play a script with --headless "
-                 "--script FILE\n");
-    return 1;
+    return RunWindow(line);
 }

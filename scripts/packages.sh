@@ -1,4 +1,11 @@
 # The Debian packages each command needs; sourced by play.sh and test.sh.
-BUILD_PACKAGES=(g++ make cmake pkg-config libsqlite3-dev nlohmann-json3-dev)
+BUILD_PACKAGES=(g++ make cmake pkg-config libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
+                libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format
-               sqlite3)
+               sqlite3 xvfb xauth xdotool)
+# The web build (web/): emscripten, and what building the libraries from their Debian source
+# packages takes (dpkg-dev unpacks them; gcc and tcl generate SQLite's amalgamation).
+WEB_PACKAGES=(emscripten make cmake pkg-config gcc tcl dpkg-dev xz-utils nlohmann-json3-dev
+              fonts-dejavu-core python3)
+# The browser test (tests/web/): npm installs playwright-core, which drives this Chromium.
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/Animation.h"
@@ -79,6 +80,7 @@ void Engine::RunFrame() {
     time_ += deltaTime_;
     ++frameCount_;
 
+    PollServices();
     DispatchInterfaceTap();
     scene_.RunStartAndUpdate();
     routines_.Step(time_);
@@ -127,8 +129,35 @@ void Engine::EndFrame() {
     if (pendingScreen_ >= 0) LoadScreenNow(pendingScreen_);
 }
 
+int Engine::AddService(std::function<void()> poll, std::function<bool()> busy) {
+    services_.push_back({++lastServiceId_, std::move(poll), std::move(busy)});
+    return lastServiceId_;
+}
+
+void Engine::RemoveService(int id) {
+    std::erase_if(services_, [id](const Service& service) { return service.id == id; });
+}
+
+void Engine::PollServices() {
+    // By id, not by position: an answer's handler may add or remove services.
+    std::vector<int> ids;
+    for (const Service& service : services_)
+        ids.push_back(service.id);
+    for (const int id : ids) {
+        const auto found = std::find_if(services_.begin(), services_.end(),
+                                        [id](const Service& service) { return service.id == id; });
+        if (found == services_.end() || !found->poll) continue;
+        // A copy: the service may remove itself while it runs.
+        const std::function<void()> poll = found->poll;
+        poll();
+    }
+}
+
 bool Engine::IsIdle() const {
     if (pendingScreen_ >= 0 || routines_.HasTimedWaits() || tweens_.Active()) return false;
+    for (const Service& service : services_) {
+        if (service.busy && service.busy()) return false;
+    }
     bool moving = false;
     scene_.ForEachObject([&](GameObject& object) {
         if (moving || !object.ActiveInHierarchy()) return;

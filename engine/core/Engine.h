@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Camera.h"
@@ -65,11 +66,19 @@ public:
     void OpenUrl(std::string_view url);
     int ScreenHeight() const;
 
-    // One frame: input, taps, start and every-frame hooks, routines, tweens, clips and
-    // particles, end of frame (destroys, screen load), store commit, draw.
+    // One frame: input, services' answers, taps, start and every-frame hooks, routines,
+    // tweens, clips and particles, end of frame (destroys, screen load), store commit, draw.
     void RunFrame();
     // Nothing is moving or waiting: the loop may sleep until input.
     bool IsIdle() const;
+
+    // A service that answers later (a network fetch, a purchase) is polled at the start of
+    // each frame, right after input, so whatever it delivers runs inside the frame and is
+    // committed with it; while busy is true the loop stays awake for the answer. Returns the
+    // id that removes it: a service that goes away before the engine must remove itself.
+    int AddService(std::function<void()> poll, std::function<bool()> busy);
+    void RemoveService(int id);
+
     // Commits the store; at quit.
     void Shutdown();
 
@@ -77,6 +86,13 @@ private:
     void DispatchInterfaceTap();
     void AdvanceEffects();
     void EndFrame();
+    void PollServices();
+
+    struct Service {
+        int id;
+        std::function<void()> poll;
+        std::function<bool()> busy;
+    };
 
     Platform& platform_;
     std::unique_ptr<KeyValueStore> store_;
@@ -94,6 +110,8 @@ private:
     double time_ = 0;
     float deltaTime_ = 0;
     long frameCount_ = 0;
+    std::vector<Service> services_;
+    int lastServiceId_ = 0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };

@@ -20,8 +20,9 @@ struct DrawItem {
     std::shared_ptr<const Texture> texture;
     Rect source;  // pixels of the texture, from its lower-left corner
     std::string text;
-    float fontSize = 0;  // reference pixels
-    int align = 1;       // 0 left, 1 centre, 2 right
+    float fontSize = 0;    // reference pixels
+    float lineHeight = 0;  // reference pixels from one line to the next; 0: the font's own
+    int align = 1;         // 0 left, 1 centre, 2 right; lines wrap only at "\n"
 };
 
 struct DrawList {

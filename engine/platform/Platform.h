@@ -21,8 +21,11 @@ public:
     virtual void PollInput(InputState& input) = 0;
     // Game seconds that the coming frame advances by.
     virtual float FrameDelta() = 0;
-    // Sleeps until input arrives or the time is up; a backend without a window returns at once.
-    virtual void WaitForInput(double /*maxSeconds*/) {}
+    // Sleeps until input arrives or the time is up; true when something arrived that a frame
+    // should see. A backend without a window returns true at once.
+    virtual bool WaitForInput(double /*maxSeconds*/) { return true; }
+    // The player closed the window (or the system asked the game to end).
+    virtual bool CloseRequested() const { return false; }
     // Whether frames are shown at all (a headless run draws only on request).
     virtual bool Draws() const { return false; }
     virtual void Present(const DrawList& /*frame*/) {}

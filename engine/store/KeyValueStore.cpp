@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreWeb.h"
 
 namespace engine {
 
@@ -73,7 +74,59 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::HasPendingChanges() const {
-    return cleared_ || !pending_.empty();
+    return cleared_ || !pending_.empty() ||
+           std::any_of(tables_.begin(), tables_.end(),
+                       [](const auto& table) { return !table.second->changed_.empty(); });
+}
+
+namespace {
+
+bool IsTableName(std::string_view name) {
+    constexpr std::size_t kMaxLength = 48;
+    if (name.empty() || name.size() > kMaxLength) return false;
+    if (name == "prefs" || name.starts_with("sqlite_")) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+}
+
+}  // namespace
+
+StoreTable& KeyValueStore::Table(std::string_view name) {
+    if (const auto found = tables_.find(name); found != tables_.end()) return *found->second;
+    int fileTable = -1;
+    std::vector<StoreRow> rows;
+    if (!IsTableName(name)) {
+        log_.Error("The store table name \"" + std::string(name) +
+                   "\" is not [a-z_]+; its records will not be saved");
+    } else if (file_) {
+        std::string movedAside;
+        fileTable = file_->OpenTable(name, rows, movedAside);
+        if (fileTable < 0) {
+            rows.clear();
+            log_.Error("Cannot open the table " + std::string(name) + " in " + path_.string() +
+                       " (" + file_->LastError() + "); its records will not be saved");
+        } else if (!movedAside.empty()) {
+            log_.Error(path_.string() + ": the table " + std::string(name) +
+                       " had another shape; moved it to " + movedAside + " and started it empty");
+        }
+    }
+    auto table =
+        std::unique_ptr<StoreTable>(new StoreTable(std::string(name), fileTable, std::move(rows)));
+    return *tables_.emplace(std::string(name), std::move(table)).first->second;
+}
+
+bool KeyValueStore::CommitTables() {
+    for (const auto& [name, table] : tables_) {
+        if (table->fileTable_ < 0) continue;
+        for (const std::string& key : table->changed_) {
+            const auto row = table->rows_.find(key);
+            const bool ok = row == table->rows_.end()
+                                ? file_->DeleteIn(table->fileTable_, key)
+                                : file_->PutIn(table->fileTable_, key, row->second);
+            if (!ok) return false;
+        }
+    }
+    return true;
 }
 
 bool KeyValueStore::Commit() {
@@ -81,10 +134,10 @@ bool KeyValueStore::Commit() {
     if (file_) {
         const bool written = file_->Begin() && (!cleared_ || file_->Clear()) &&
                              std::all_of(pending_.begin(), pending_.end(),
-                                         [&](const Table::value_type* entry) {
+                                         [&](const PrefsMap::value_type* entry) {
                                              return file_->Put(entry->first, entry->second.value);
                                          }) &&
-                             file_->Finish();
+                             CommitTables() && file_->Finish();
         if (!written) {
             file_->Abandon();
             if (!commitFailing_) {
@@ -96,11 +149,16 @@ bool KeyValueStore::Commit() {
         }
         if (commitFailing_) log_.Info("Saving progress to " + path_.string() + " works again");
         commitFailing_ = false;
+#ifdef __EMSCRIPTEN__
+        StoreWeb::Persist();
+#endif
     }
-    for (Table::value_type* entry : pending_)
+    for (PrefsMap::value_type* entry : pending_)
         entry->second.pending = false;
     pending_.clear();
     cleared_ = false;
+    for (const auto& [name, table] : tables_)
+        table->changed_.clear();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/store/StoreFile.h"
+#include "engine/store/StoreTable.h"
 
 namespace engine {
 
@@ -41,13 +43,21 @@ public:
     // Empty when the key is absent or holds an int.
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
+    // Deletes every key of the prefs; service tables keep theirs (a purchase the player paid
+    // for is still owed after a reset).
     void DeleteAll();
 
-    // Writes every change since the last commit in one transaction. Called by the frame loop
-    // once a frame (after the frame's logic) and at quit. Returns false, logging once per
-    // failure streak, when the disk refused; the changes stay pending and are retried.
-    // In memory there is nothing to refuse: the changes are dropped from pending and it
-    // returns true.
+    // A service's own table in the same file, committed in the same transaction as the prefs,
+    // so what a service records and what the game writes for it land together or not at all.
+    // The name is written in code, never built from input, and must match [a-z_]+ (not "prefs",
+    // not sqlite_…): any other name is an error line and a table kept in memory only. The same
+    // name gives the same table; it lives as long as the store.
+    StoreTable& Table(std::string_view name);
+
+    // Writes every change since the last commit, the tables' too, in one transaction. Called by the
+    // frame loop once a frame (after the frame's logic) and at quit. Returns false, logging once
+    // per failure streak, when the disk refused; the changes stay pending and are retried. In
+    // memory there is nothing to refuse: the changes are dropped from pending and it returns true.
     bool Commit();
     bool HasPendingChanges() const;
     // False when running in memory only.
@@ -67,19 +77,22 @@ private:
         StoreValue value;
         bool pending = false;
     };
-    using Table = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    using PrefsMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
     KeyValueStore(Log& log, std::filesystem::path path, std::unique_ptr<StoreFile> file);
     void Set(std::string_view key, StoreValue value);
+    // Within Commit's transaction.
+    bool CommitTables();
 
     Log& log_;
     std::filesystem::path path_;
     std::unique_ptr<StoreFile> file_;
-    Table table_;
+    PrefsMap table_;
     // Entries changed since the last commit; the table's nodes never move, so these stay
     // valid until DeleteAll empties both.
-    std::vector<Table::value_type*> pending_;
+    std::vector<PrefsMap::value_type*> pending_;
     bool cleared_ = false;
+    std::map<std::string, std::unique_ptr<StoreTable>, std::less<>> tables_;
     bool commitFailing_ = false;
 };
 

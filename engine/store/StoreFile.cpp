@@ -5,33 +5,25 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreSql.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 
+using storesql::ColumnText;
+using storesql::Exec;
+using storesql::Query;
+
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
-
-// 1 when prefs has exactly our shape, 0 when it has another, no row when there is none.
-// STRICT matters: without it ANY turns the text "12" into an integer.
-constexpr const char* kShapeQuery =
-    "SELECT type = 'table' AND ncol = 2 AND strict AND"
-    " (SELECT count(*) FROM pragma_table_info('prefs') WHERE"
-    "   (cid = 0 AND name = 'key' COLLATE NOCASE AND type = 'TEXT' COLLATE NOCASE AND pk = 1)"
-    "   OR (cid = 1 AND name = 'value' COLLATE NOCASE AND type = 'ANY' COLLATE NOCASE"
-    "       AND pk = 0)) = 2"
-    " FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs' COLLATE NOCASE";
+constexpr std::string_view kPrefs = "prefs";
 
 // Opening may meet another process reading the file (a player's backup tool, sqlite3 by
 // hand), so it waits a little. A frame's commit never waits: the next frame retries.
@@ -43,59 +35,24 @@ constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
 
 constexpr int kMaxAsideNumber = 10000;
 
+#ifdef __EMSCRIPTEN__
+// In a browser the file lives in memory and reaches IndexedDB whole, between frames
+// (StoreWeb.h). WAL keeps its index in shared memory that emscripten's file system cannot map,
+// so commits go through the rollback journal there: a -journal left by a tab that died
+// mid-commit is copied along with the file and rolled back at the next open.
+constexpr std::string_view kJournalMode = "delete";
+constexpr std::string_view kJournalName = "rollback journal";
+#else
+constexpr std::string_view kJournalMode = "wal";
+constexpr std::string_view kJournalName = "write-ahead log";
+#endif
+
 const char* const kNotSaved = "; progress will not be saved";
 
 struct CloseConnection {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
-
-// Runs one statement to its end, handing each row to onRow. Returns SQLITE_OK or the error.
-template <typename OnRow>
-int Query(sqlite3* db, const char* sql, OnRow onRow) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        onRow(statement);
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int Exec(sqlite3* db, const char* sql) {
-    return Query(db, sql, [](sqlite3_stmt*) {});
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int bytes = sqlite3_column_bytes(statement, column);
-    return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
-// Reads the rows the game understands. A REAL, a BLOB, a NULL or an integer beyond int32
-// can only come from editing the file by hand; such a key is left out, so it reads as
-// absent, and it stays in the file untouched until the game writes that key or clears all.
-int LoadRows(sqlite3* db, std::vector<StoreRow>& rows) {
-    return Query(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* statement) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return;
-        switch (sqlite3_column_type(statement, 1)) {
-            case SQLITE_INTEGER: {
-                const std::int64_t value = sqlite3_column_int64(statement, 1);
-                if (value < std::numeric_limits<int>::min() ||
-                    value > std::numeric_limits<int>::max()) {
-                    return;
-                }
-                rows.push_back({ColumnText(statement, 0), static_cast<int>(value)});
-                return;
-            }
-            case SQLITE_TEXT:
-                rows.push_back({ColumnText(statement, 0), ColumnText(statement, 1)});
-                return;
-            default:
-                return;
-        }
-    });
-}
 
 // quick_check reports over several lines, headed by the schema's name; a log line is one.
 std::string OneLine(std::string text) {
@@ -238,7 +195,7 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
 
     // The checks and the load only read; a bad file goes aside with its log unapplied.
     int shape = -1;
-    rc = Query(raw, kShapeQuery,
+    rc = Query(raw, storesql::ShapeQuery(kPrefs).c_str(),
                [&](sqlite3_stmt* statement) { shape = sqlite3_column_int(statement, 0); });
     if (rc != SQLITE_OK) return refused(rc);
     if (shape == 0) return bad("holds a prefs table of another shape");
@@ -248,7 +205,7 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
                    [&](sqlite3_stmt* statement) { check = ColumnText(statement, 0); });
         if (rc != SQLITE_OK) return refused(rc);
         if (check != "ok") return bad("is damaged (" + OneLine(check) + ")");
-        rc = LoadRows(raw, rows);
+        rc = storesql::LoadRows(raw, kPrefs, rows);
         if (rc != SQLITE_OK) return refused(rc);
     }
 
@@ -257,12 +214,15 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
     // synchronous=NORMAL skips the fsync per commit: still whole frames after a kill, and a
     // power cut can lose the last few frames but not break the file.
     std::string mode;
-    rc = Query(raw, "PRAGMA journal_mode = WAL",
+    const std::string journal = "PRAGMA journal_mode = " + std::string(kJournalMode);
+    rc = Query(raw, journal.c_str(),
                [&](sqlite3_stmt* statement) { mode = ColumnText(statement, 0); });
     if (rc != SQLITE_OK) return refused(rc);
-    if (mode != "wal") return Attempt{nullptr, false, "no write-ahead log (" + mode + ")"};
+    if (mode != kJournalMode) {
+        return Attempt{nullptr, false, "no " + std::string(kJournalName) + " (" + mode + ")"};
+    }
     rc = Exec(raw, "PRAGMA synchronous = NORMAL");
-    if (rc == SQLITE_OK && shape == -1) rc = Exec(raw, kCreateTable);
+    if (rc == SQLITE_OK && shape == -1) rc = Exec(raw, storesql::CreateTable(kPrefs).c_str());
     if (rc != SQLITE_OK) return refused(rc);
 
     std::unique_ptr<StoreFile> store(new StoreFile(db.release()));
@@ -317,6 +277,10 @@ StoreFile::~StoreFile() {
     for (sqlite3_stmt* statement : {begin_, commit_, rollback_, clear_, put_}) {
         sqlite3_finalize(statement);
     }
+    for (const TableStatements& table : tables_) {
+        sqlite3_finalize(table.put);
+        sqlite3_finalize(table.remove);
+    }
     sqlite3_close_v2(db_);
 }
 
@@ -358,18 +322,23 @@ bool StoreFile::Clear() {
 }
 
 bool StoreFile::Put(std::string_view key, const StoreValue& value) {
+    return BindAndStep(put_, key, &value);
+}
+
+bool StoreFile::BindAndStep(sqlite3_stmt* statement, std::string_view key,
+                            const StoreValue* value) {
     // STATIC: the texts outlive the step, and the bindings are cleared right after it. An
     // empty view may have no data, which SQLite would take for NULL.
-    sqlite3_bind_text64(put_, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
+    sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
                         SQLITE_UTF8);
-    if (const int* number = std::get_if<int>(&value)) {
-        sqlite3_bind_int(put_, 2, *number);
-    } else {
-        const std::string& text = std::get<std::string>(value);
-        sqlite3_bind_text64(put_, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const int* number = value ? std::get_if<int>(value) : nullptr) {
+        sqlite3_bind_int(statement, 2, *number);
+    } else if (value) {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const bool ok = Step(put_);
-    sqlite3_clear_bindings(put_);
+    const bool ok = Step(statement);
+    sqlite3_clear_bindings(statement);
     return ok;
 }
 

@@ -39,22 +39,38 @@ public:
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
-    // One transaction: Begin, then any Clear and Put calls, then Finish. Each returns false
-    // when SQLite refused, with the reason in LastError(); call Abandon after any failure.
+    // A service's own table beside prefs, of the same shape, named [a-z_]+ by code. Creates
+    // it when absent and appends its rows. One of another shape (only a hand edit makes one)
+    // is renamed to the first free <name>_bad_N, named in movedAside, and a fresh one made.
+    // Returns its number for PutIn and DeleteIn, or -1 with the reason in LastError().
+    int OpenTable(std::string_view name, std::vector<StoreRow>& rows, std::string& movedAside);
+
+    // One transaction: Begin, then any Clear, Put, PutIn and DeleteIn calls, then Finish. Each
+    // returns false when SQLite refused, with the reason in LastError(); call Abandon after
+    // any failure.
     bool Begin();
     bool Clear();
     bool Put(std::string_view key, const StoreValue& value);
+    bool PutIn(int table, std::string_view key, const StoreValue& value);
+    bool DeleteIn(int table, std::string_view key);
     bool Finish();
     void Abandon();
     const std::string& LastError() const { return lastError_; }
 
 private:
     struct Attempt;
+    struct TableStatements {
+        sqlite3_stmt* put = nullptr;
+        sqlite3_stmt* remove = nullptr;
+    };
 
     explicit StoreFile(sqlite3* db) : db_(db) {}
     static Attempt TryOpen(const std::filesystem::path& file, std::vector<StoreRow>& rows);
     bool Prepare();
     bool Step(sqlite3_stmt* statement);
+    bool BindAndStep(sqlite3_stmt* statement, std::string_view key, const StoreValue* value);
+    bool PrepareTable(std::string_view name, TableStatements& statements);
+    std::string FreeAsideName(std::string_view name);
 
     sqlite3* db_;
     sqlite3_stmt* begin_ = nullptr;
@@ -62,6 +78,7 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
+    std::vector<TableStatements> tables_;
     std::string lastError_;
 };
 

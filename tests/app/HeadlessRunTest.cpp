@@ -48,7 +48,10 @@ protected:
 TEST_F(HeadlessRunTest, AScriptPlaysTheShippedContentAndKeepsTheStore) {
     const fs::path dump = folder_ / "after.json";
     const fs::path script = Write("tour.txt",
-                                  "tapobj Canvas/NextButton\n"
+                                  "wait 1\n"
+                                  "tapobj MainMenu/Canvas/PopupGDPR/PanelGDPR/ButtonAccept\n"
+                                  "wait 1\n"
+                                  "tapobj MainMenu/Canvas/PlayButton\n"
                                   "dump " +
                                       dump.string() +
                                       "\n"

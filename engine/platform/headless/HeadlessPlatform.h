@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ImageDecoder.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ public:
     void PlaySound(int soundId, float volume) override;
     void OpenUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
     Vec2 ScreenSize() const override { return {1080, 1920}; }
+    std::optional<Texture> LoadImage(const std::filesystem::path& file) override {
+        return imageDecoder_ ? imageDecoder_->Decode(file) : std::nullopt;
+    }
+
+    // Real pixels for pictures, from the decoder the program installs (it outlives this).
+    void SetImageDecoder(ImageDecoder* decoder) { imageDecoder_ = decoder; }
 
     // Each queued tap is a pointer release in a frame of its own, in order.
     void QueueTap(Vec2 referencePoint) { events_.push_back({Event::Tap, referencePoint, {}}); }
@@ -43,6 +50,7 @@ private:
         std::string text;
     };
 
+    ImageDecoder* imageDecoder_ = nullptr;
     std::deque<Event> events_;
     std::vector<std::string> loadedSounds_;
     std::vector<PlayedSound> playedSounds_;

@@ -1,0 +1,81 @@
+#include "app/WebLoop.h"
+
+#include <emscripten.h>
+
+#include "engine/core/DrawListBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+
+namespace {
+
+struct LoopState {
+    engine::Engine* engine = nullptr;
+    engine::DrawListBuilder builder;
+    bool wasIdle = false;
+    bool sleeping = false;
+    bool drewFirstFrame = false;
+};
+
+bool Ending(engine::Engine& engine) {
+    return engine.QuitRequested() || engine.GetPlatform().CloseRequested();
+}
+
+void Stop(engine::Engine& engine) {
+    engine.Shutdown();
+    emscripten_cancel_main_loop();
+}
+
+void Step(void* argument) {
+    LoopState& state = *static_cast<LoopState*>(argument);
+    engine::Engine& engine = *state.engine;
+    engine::Platform& platform = engine.GetPlatform();
+    if (Ending(engine)) return Stop(engine);
+    // Asleep, a step only looks for input: with a zero wait this returns at once, and it
+    // keeps the time asleep out of the game's clock as the native sleep does.
+    if (state.sleeping) {
+        if (!platform.WaitForInput(0)) return;
+        state.sleeping = false;
+        state.wasIdle = false;
+    }
+    engine.RunFrame();
+    if (Ending(engine)) return Stop(engine);
+    if (platform.Draws()) {
+        platform.Present(state.builder.Build(engine.GetScene(), engine.GetCamera()));
+        if (!state.drewFirstFrame) {
+            state.drewFirstFrame = true;
+            // The page keeps its loading line up until now.
+            EM_ASM({
+                if (Module.onFirstFrame) Module.onFirstFrame();
+            });
+        }
+    }
+    // As in FrameLoop: a screen loaded at the end of a frame starts in the next, so only a
+    // frame that starts and ends idle lets the loop sleep.
+    const bool idle = engine.IsIdle();
+    if (idle && state.wasIdle) {
+        state.sleeping = true;
+    } else {
+        state.wasIdle = idle;
+    }
+}
+
+}  // namespace
+
+void WebLoop::Run(engine::Engine& engine) {
+    static LoopState state;
+    state.engine = &engine;
+    // 0 frames per second: the browser's animation frames set the pace.
+    emscripten_set_main_loop_arg(Step, &state, 0, 1);
+}
+
+}  // namespace stillframe
+
+// For the browser test: an int the running game holds in its store, or `missing` when it
+// holds none (called through Module.ccall).
+extern "C" EMSCRIPTEN_KEEPALIVE int StillframeStoreInt(const char* key, int missing) {
+    if (!engine::Engine::HasCurrent()) return missing;
+    return engine::Engine::Current().Store().GetInt(key, missing);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/platform/DrawList.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class Scene;
+struct Camera;
+
+// Turns the scene into what the screen shows, back to front. The window and the screenshots
+// both draw from it, so a screenshot is exactly what a player sees.
+//
+// World objects (sprites, meshes, text meshes, particles, and canvases that are not overlays,
+// each as one piece) are sorted by world z, farthest (largest z) first, then by sortingOrder,
+// then in tree order; overlay canvases follow by sortingOrder, then in tree order. Hidden
+// objects and disabled components are left out, and canvas groups fade everything below them.
+class DrawListBuilder {
+public:
+    DrawList Build(const Scene& scene, const Camera& camera);
+
+private:
+    struct Piece {
+        const Component* component;  // a world renderer, or the Canvas of a whole interface
+        float alpha;                 // of the canvas groups above it
+        float z;
+        int sortingOrder;
+        int treeIndex;
+    };
+
+    void Collect(const GameObject& object, float alpha, bool inCanvas);
+    void EmitWorld(const Piece& piece);
+    void EmitInterface(const GameObject& object, float alpha);
+
+    const Camera* camera_ = nullptr;
+    DrawList* list_ = nullptr;
+    int treeIndex_ = 0;
+    std::vector<Piece> world_;
+    std::vector<Piece> overlays_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class Log;
+
+// One-shot sounds through SDL2_mixer, each on a free channel so they overlap. Without a sound
+// device it falls back to SDL's silent one, so sounds still load, start and end on time.
+class SdlAudio {
+public:
+    explicit SdlAudio(Log& log);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // An id for PlaySound, or -1 when the file cannot be read as a sound.
+    int Load(const std::filesystem::path& file);
+    // Volume 0..1; at 0 the sound still starts, silently.
+    void Play(int soundId, float volume);
+
+private:
+    bool Open();
+
+    Log& log_;
+    bool open_ = false;
+    int channels_ = 0;
+    std::vector<Mix_Chunk*> chunks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,302 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that gets no handle on the game's (SDL's own opener would give it one).
+EM_JS(void, OpenInNewTab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+#endif
+
+namespace engine {
+
+namespace {
+
+bool OpensAsLink(std::string_view url) {
+    // Controls and blanks never belong in a link; refusing them keeps the handler's input plain.
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; })) {
+        return false;
+    }
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return (lower.starts_with("https://") && url.size() > 8) ||
+           (lower.starts_with("http://") && url.size() > 7) ||
+           (lower.starts_with("market:") && url.size() > 7);
+}
+
+bool IsBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(Log& log) : log_(log), openedAt_(Now()) {}
+
+SdlPlatform::~SdlPlatform() {
+    drawing_.reset();
+    audio_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_Quit();
+}
+
+double SdlPlatform::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlPlatform::Open(const SdlWindowOptions& options) {
+    // Touch is read as touch; SDL's mouse copies of it would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A quiz screen may stay still for long; the machine may dim it as it likes.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log_.Error(std::string("The window cannot open: ") + SDL_GetError());
+        return false;
+    }
+    started_ = true;
+    // Hidden until the first frame is drawn, so it never shows an empty window.
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        log_.Error(std::string("The window cannot open: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 90, 160);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        log_.Error(std::string("The window cannot be drawn in: ") + SDL_GetError());
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+        framePeriod_ = 1.0 / mode.refresh_rate;
+    }
+    drawing_ = std::make_unique<SdlRenderer>(renderer_, options.fontFile, log_);
+    audio_ = std::make_unique<SdlAudio>(log_);
+    return true;
+}
+
+std::optional<Vec2> SdlPlatform::ToReference(float windowX, float windowY) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return Letterbox::Fit(static_cast<float>(width), static_cast<float>(height))
+        .ToReference({windowX, windowY});
+}
+
+void SdlPlatform::PollInput(InputState& input) {
+    int width = 0, height = 0;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
+                if (!finger && (event.button.which == SDL_TOUCH_MOUSEID ||
+                                event.button.button != SDL_BUTTON_LEFT)) {
+                    break;
+                }
+                if (finger) {
+                    if (down && fingerDown_) break;
+                    if (!down && (!fingerDown_ || event.tfinger.fingerId != pointerFinger_)) break;
+                    fingerDown_ = down;
+                    pointerFinger_ = event.tfinger.fingerId;
+                }
+                const auto point = finger
+                                       ? ToReference(event.tfinger.x * static_cast<float>(width),
+                                                     event.tfinger.y * static_cast<float>(height))
+                                       : ToReference(static_cast<float>(event.button.x),
+                                                     static_cast<float>(event.button.y));
+                if (down) {
+                    input.pointerDown = point.has_value();
+                    if (point) input.pointerPosition = *point;
+                    break;
+                }
+                input.pointerDown = false;
+                // A release on the bars is no tap.
+                if (!point) break;
+                input.pointerPosition = *point;
+                input.pointerReleased = true;
+                // A second tap already queued is the next frame's, as it would be on a phone.
+                return;
+            }
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && input.pointerDown) {
+                    if (auto point = ToReference(static_cast<float>(event.motion.x),
+                                                 static_cast<float>(event.motion.y))) {
+                        input.pointerPosition = *point;
+                    }
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (IsBackKey(event.key.keysym.sym) && !event.key.repeat) {
+                    input.backPressed = true;
+                    return;
+                }
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    input.backspacePressed = true;
+                    return;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                input.typedText += event.text.text;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+float SdlPlatform::FrameDelta() {
+    return clock_.Tick(Now());
+}
+
+bool SdlPlatform::Matters(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_TEXTINPUT:
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which != SDL_TOUCH_MOUSEID &&
+                   event.button.button == SDL_BUTTON_LEFT;
+        case SDL_KEYDOWN:
+            return IsBackKey(event.key.keysym.sym) || event.key.keysym.sym == SDLK_BACKSPACE;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Redraw();
+            }
+            return false;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            Redraw();
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool SdlPlatform::WaitForInput(double maxSeconds) {
+    const double deadline = Now() + maxSeconds;
+    bool arrived = false;
+    while (!arrived) {
+        SDL_Event event;
+        // Looked at, not taken: the next frame's PollInput reads what matters.
+        while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            if (Matters(event)) {
+                arrived = true;
+                break;
+            }
+            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+        const double remaining = deadline - Now();
+        if (arrived || remaining <= 0) break;
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(remaining * 1000))));
+    }
+    // The time asleep is nobody's game time.
+    clock_.Resume(Now());
+    return arrived;
+}
+
+void SdlPlatform::Present(const DrawList& frame) {
+    if (!drawing_) return;
+    lastFrame_ = frame;
+    Redraw();
+    if (!firstFrameLogged_) {
+        firstFrameLogged_ = true;
+        SDL_ShowWindow(window_);
+        SDL_RendererInfo info;
+        const std::string renderer = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
+        log_.Info("First frame drawn " +
+                  std::to_string(static_cast<int>(std::lround((Now() - openedAt_) * 1000))) +
+                  " ms after start (" + renderer + " renderer)");
+    }
+    KeepPace();
+}
+
+void SdlPlatform::Redraw() {
+    if (!drawing_) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    drawing_->Draw(lastFrame_,
+                   Letterbox::Fit(static_cast<float>(width), static_cast<float>(height)));
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::KeepPace() {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames keep the pace, and a delay there would only spin.
+    return;
+#endif
+    // Vsync holds frames to the display's rate; where it does not (a virtual display, a driver
+    // that ignores it) this does, so an animation never spins a core.
+    const double elapsed = Now() - lastPresent_;
+    if (elapsed < framePeriod_) {
+        SDL_Delay(static_cast<Uint32>(std::lround((framePeriod_ - elapsed) * 1000)));
+    }
+    lastPresent_ = Now();
+}
+
+std::optional<Texture> SdlPlatform::LoadImage(const std::filesystem::path& file) {
+    return images_.Decode(file);
+}
+
+int SdlPlatform::LoadSound(const std::filesystem::path& file) {
+    if (audio_) return audio_->Load(file);
+    std::error_code code;
+    return std::filesystem::is_regular_file(file, code) ? 0 : -1;
+}
+
+void SdlPlatform::PlaySound(int soundId, float volume) {
+    if (audio_) audio_->Play(soundId, volume);
+}
+
+void SdlPlatform::OpenUrl(std::string_view url) {
+    const std::string link(url);
+    if (!OpensAsLink(url)) {
+        log_.Error("Refused to open \"" + link + "\": only http, https and market links open");
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    OpenInNewTab(link.c_str());
+#else
+    if (SDL_OpenURL(link.c_str()) != 0) {
+        log_.Error("The link " + link + " cannot be opened: " + SDL_GetError());
+    }
+#endif
+}
+
+Vec2 SdlPlatform::ScreenSize() const {
+    int width = 0, height = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/platform/DrawList.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/sdl/SdlText.h"
+
+namespace engine {
+
+class Log;
+
+// Draws a DrawList with an SDL_Renderer (a window's or a software one on a surface): rects,
+// textures tinted by their colour, turned about their centre, and texts.
+class SdlRenderer {
+public:
+    // The renderer stays the caller's and must outlive this.
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, Log& log);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Fills the whole output black and draws the frame into the game area; the caller presents.
+    void Draw(const DrawList& frame, const Letterbox& area);
+
+private:
+    struct Uploaded {
+        std::weak_ptr<const Texture> source;
+        uint64_t revision = 0;
+        SDL_Texture* texture = nullptr;  // null when the renderer could not take it
+    };
+
+    SDL_Texture* TextureOf(const std::shared_ptr<const Texture>& texture);
+    void ForgetDroppedTextures();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    SDL_Texture* white_ = nullptr;  // one white pixel: rects are drawn as textures so they turn
+    SdlText text_;
+    std::unordered_map<const Texture*, Uploaded> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourRegistry.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+
+namespace stillframe {
+
+// The win popup's own behaviour: its "Win" and the fireworks that burst in four places, in a
+// fixed rhythm, for as long as the popup is open. The puzzle screen opens and closes it.
+// Authored fields: the templates "firework1" to "firework4" and the object "mainCanvas".
+class WinPopup : public engine::BehaviourOf<WinPopup> {
+public:
+    static constexpr std::string_view kTypeName = "WinPopup";
+    static const engine::BehaviourClass& Class();
+
+    const engine::GameObject* firework1 = nullptr;
+    const engine::GameObject* firework2 = nullptr;
+    const engine::GameObject* firework3 = nullptr;
+    const engine::GameObject* firework4 = nullptr;
+    engine::Handle<engine::GameObject> mainCanvas;
+    std::array<engine::Vec3, 4> spawnPoints{};
+
+    // Bursts the fireworks of spawn point count, 1 to 4.
+    void Fire(int count);
+    void OnClickContinue();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Initialize();
+    engine::Routine SpawnFireWorks();
+};
+
+}  // namespace stillframe

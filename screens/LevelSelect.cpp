@@ -1,0 +1,184 @@
+#include "screens/LevelSelect.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "engine/core/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/core/UiImage.h"
+#include "engine/store/KeyValueStore.h"
+#include "lang/TextLookup.h"
+#include "screens/LevelControlOther.h"
+#include "sound/SoundManager.h"
+
+namespace stillframe {
+
+namespace {
+
+constexpr engine::Color kGold{230 / 255.0f, 230 / 255.0f, 25 / 255.0f, 1};
+constexpr engine::Color kLockedTile{0.25f, 0.25f, 0.25f, 1};
+constexpr engine::Color kLockedShade{0, 0, 0, 0.5f};
+
+void Play(const std::string& sound) {
+    if (SoundManager::instance) SoundManager::instance->PlaySound(sound);
+}
+
+// A named part of a tile; the template is the game's own content, so a missing part is
+// reported and the tile is built without it.
+engine::GameObject* Part(engine::GameObject& tile, std::string_view path) {
+    engine::GameObject* part = tile.Find(path);
+    if (!part) {
+        engine::Engine::Current().GetLog().Error(tile.Path() + ": the level tile has no \"" +
+                                                 std::string(path) + "\"");
+    }
+    return part;
+}
+
+template <class T>
+T* PartComponent(engine::GameObject& tile, std::string_view path) {
+    engine::GameObject* part = Part(tile, path);
+    return part ? part->GetComponent<T>() : nullptr;
+}
+
+void SetPartText(engine::GameObject& tile, std::string_view path, const std::string& text) {
+    if (auto* uiText = PartComponent<engine::UiText>(tile, path)) uiText->text = text;
+}
+
+void SetPartActive(engine::GameObject& tile, std::string_view path, bool active) {
+    if (engine::GameObject* part = Part(tile, path)) part->SetActive(active);
+}
+
+const TextTable& Texts() {
+    static const TextTable kBuiltIn = MakeTextTable();
+    const WordsDatabase* database = LevelSelect::wordsDB.Get();
+    return database ? database->TextTranslation : kBuiltIn;
+}
+
+}  // namespace
+
+engine::Handle<WordsDatabase> LevelSelect::wordsDB;
+
+const engine::BehaviourClass& LevelSelect::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<LevelSelect>()
+            .Action("SoundLightUp", &LevelSelect::SoundLightUp)
+            .Action("SoundLightDown", &LevelSelect::SoundLightDown);
+    return kClass;
+}
+
+void LevelSelect::Awake() {
+    engine::Engine& engine = engine::Engine::Current();
+    std::string first(LevelContent::kTemplateName);
+    first.append("/").append(LevelContent::kFirstLevel);
+    engine::GameObject* level = engine.GetScene().Find(first);
+    auto* database = level ? level->GetComponent<WordsDatabase>() : nullptr;
+    wordsDB = database ? database->HandleAs(database) : engine::Handle<WordsDatabase>();
+
+    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
+    if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
+        hintsPlayerGame = text->HandleAs(text);
+    } else {
+        engine.GetLog().Error(std::string(kHintsText) + ": the balance text is missing");
+    }
+    levelPrefab = FieldTemplate("levelPrefab");
+}
+
+void LevelSelect::Start() {
+    engine::Scene& scene = engine::Engine::Current().GetScene();
+    engine::GameObject* container = scene.Find(kContainer);
+    const engine::GameObject* databases = scene.Find(LevelContent::kTemplateName);
+    if (!container || !databases || !levelPrefab) {
+        engine::Engine::Current().GetLog().Error(
+            "The level select screen needs \"" + std::string(kContainer) +
+            "\", the level databases and its tile template; it shows no levels");
+        return;
+    }
+    int index = 0;
+    for (const auto& level : databases->Children()) {
+        const auto* database = level->GetComponent<WordsDatabase>();
+        if (!database || level->IsDestroyed()) continue;
+        BuildTile(*level, *database, *container, index++);
+    }
+}
+
+void LevelSelect::BuildTile(const engine::GameObject& level, const WordsDatabase& database,
+                            engine::GameObject& container, int index) {
+    engine::Scene& scene = engine::Engine::Current().GetScene();
+    engine::GameObject& tile = scene.Instantiate(*levelPrefab, {0, 0, 0}, {0, 0, 0}, &container);
+    tile.transform.localScale = {1, 1, 1};
+    // The container lays its tiles out in a grid, row by row from the top.
+    const int columns = std::max(1, FieldInt("columns", 1));
+    const float column = static_cast<float>(index % columns) - (columns - 1) / 2.0f;
+    tile.transform.localPosition = {column * FieldFloat("cellWidth"),
+                                    -static_cast<float>(index / columns) * FieldFloat("cellHeight"),
+                                    0};
+
+    const auto language = static_cast<size_t>(CurrentLanguage());
+    SetPartText(tile, "NameLevel",
+                language < database.nameOfLevel.size() ? database.nameOfLevel[language] : "");
+    SetPartActive(tile, "Locked/LockedImage", false);
+    if (auto* preview = PartComponent<engine::UiImage>(tile, "PreviewLevel")) {
+        preview->sprite = database.previewLevel.empty() ? nullptr : database.previewLevel.front();
+    }
+
+    for (const bool solved : database.solvedWords)
+        totalSolvedPics += solved ? 1 : 0;
+    const int titles = static_cast<int>(database.words_List.size());
+    SetPartText(tile, "NumberSolved",
+                std::to_string(totalSolvedPics) + "/" + std::to_string(titles));
+    const int percent = titles > 0 ? totalSolvedPics * 100 / titles : 0;
+    if (engine::GameObject* progress = Part(tile, "ProgressBar/Progress")) {
+        progress->transform.localPosition = {static_cast<float>(percent) / 100 * kProgressTravel, 0,
+                                             0};
+    }
+    tile.SetName(level.Name());
+
+    if (titles > 0 && totalSolvedPics == titles) {
+        if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
+        if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
+    }
+    if (LevelControlOther::totalSolvedWords < database.howManyQuizSolvedNeedToUnlock) {
+        ShowLocked(tile, database);
+    }
+    totalSolvedPics = 0;
+}
+
+void LevelSelect::ShowLocked(engine::GameObject& tile, const WordsDatabase& database) {
+    if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kLockedTile;
+    SetPartActive(tile, "Locked/GuessText", true);
+    SetPartText(tile, "Locked/GuessText", Text(Texts(), 7));
+    SetPartActive(tile, "Locked/ToUnlockText", true);
+    SetPartText(tile, "Locked/ToUnlockText", Text(Texts(), 9));
+    SetPartActive(tile, "Locked/YouNeedToUnlock", true);
+    SetPartText(tile, "Locked/YouNeedToUnlock",
+                std::to_string(database.howManyQuizSolvedNeedToUnlock));
+    SetPartActive(tile, "Locked/MoviesText", true);
+    SetPartText(tile, "Locked/MoviesText", Text(Texts(), 8));
+    // A disabled button takes no taps, and the tile's own image still hides what is behind it.
+    if (auto* button = tile.GetComponent<engine::Button>()) button->SetEnabled(false);
+    SetPartActive(tile, "Locked/LockedImage", true);
+    SetPartActive(tile, "ProgressBar", false);
+    SetPartActive(tile, "NumberSolved", false);
+    SetPartActive(tile, "PreviewLevel", false);
+    SetPartActive(tile, "StarImage", false);
+    if (auto* shade = PartComponent<engine::UiImage>(tile, "ObscureImage"))
+        shade->color = kLockedShade;
+}
+
+void LevelSelect::Update() {
+    if (engine::UiText* text = hintsPlayerGame.Get()) {
+        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
+    }
+}
+
+void LevelSelect::SoundLightUp() {
+    Play("Light Up");
+}
+
+void LevelSelect::SoundLightDown() {
+    Play("Light Down");
+}
+
+}  // namespace stillframe

@@ -1,0 +1,99 @@
+#include "services/PurchaseManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "data/Keys.h"
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+
+namespace {
+
+struct Pack {
+    std::string_view id;
+    int hints;
+};
+
+constexpr Pack kPacks[] = {
+    {"brenvoy_hints_100", 100},
+    {"brenvoy_hints_250", 250},
+    {"brenvoy_hints_500", 500},
+};
+
+}  // namespace
+
+const engine::BehaviourClass& PurchaseManager::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<PurchaseManager>().Action("Buy", &PurchaseManager::Buy);
+    return kClass;
+}
+
+int PurchaseManager::HintsOf(std::string_view productId) {
+    for (const Pack& pack : kPacks) {
+        if (pack.id == productId) return pack.hints;
+    }
+    return 0;
+}
+
+void PurchaseManager::Awake() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
+    if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
+        totalHints = text->HandleAs(text);
+    } else {
+        engine.GetLog().Error(std::string(kHintsText) + ": the shop's balance text is missing");
+    }
+    if (PurchaseService* store = PurchaseService::Current()) {
+        const engine::Handle<PurchaseManager> self = HandleAs(this);
+        store->SetListener(LifetimeToken(),
+                           {[self](const Product& product) {
+                                if (PurchaseManager* shop = self.Get()) {
+                                    shop->OnPurchaseComplete(product);
+                                }
+                            },
+                            [self](const Product& product, PurchaseFailureReason reason) {
+                                if (PurchaseManager* shop = self.Get()) {
+                                    shop->OnPurchaseFailure(product, reason);
+                                }
+                            }});
+    }
+}
+
+void PurchaseManager::Update() {
+    if (engine::UiText* text = totalHints.Get()) {
+        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
+    }
+}
+
+void PurchaseManager::OnDestroy() {
+    if (PurchaseService* store = PurchaseService::Current()) store->RemoveListener(LifetimeToken());
+}
+
+void PurchaseManager::OnPurchaseComplete(const Product& product) {
+    const int hints = HintsOf(product.id);
+    if (hints == 0) return;
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    // A balance edited up to the limit stays there rather than wrapping round to a debt.
+    const long long sum = static_cast<long long>(store.GetInt(Keys::kHintsPlayer)) + hints;
+    store.SetInt(Keys::kHintsPlayer, static_cast<int>(std::min<long long>(sum, INT_MAX)));
+}
+
+void PurchaseManager::OnPurchaseFailure(const Product& product, PurchaseFailureReason reason) {
+    engine::Engine::Current().GetLog().Info("Purchase of product" + product.id +
+                                            " failed because " +
+                                            std::string(PurchaseService::ReasonName(reason)));
+}
+
+void PurchaseManager::Buy(const std::string& productId) {
+    PurchaseService* store = PurchaseService::Current();
+    if (!store) {
+        engine::Engine::Current().GetLog().Error("There is no store in this build, so " +
+                                                 productId + " cannot be bought");
+        return;
+    }
+    store->Buy(productId);
+}
+
+}  // namespace stillframe

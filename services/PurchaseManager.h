@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourRegistry.h"
+#include "engine/core/Handle.h"
+#include "engine/core/UiText.h"
+#include "services/PurchaseService.h"
+
+namespace stillframe {
+
+// The shop's side of the hint packs: credits a completed purchase to the hint balance, logs a
+// failed one, and keeps the shop popup's balance text current. It is the purchase service's
+// listener while it lives, so orders paid for in an earlier run are credited when the menu
+// next comes up. The shop's buy controls call Buy with a pack's identifier.
+class PurchaseManager : public engine::BehaviourOf<PurchaseManager> {
+public:
+    static constexpr std::string_view kTypeName = "PurchaseManager";
+    static const engine::BehaviourClass& Class();
+
+    static constexpr std::string_view kHintsText = "MainMenu/Canvas/ShopPopup/YourHints/TotalHints";
+
+    engine::Handle<engine::UiText> totalHints;
+
+    void OnPurchaseComplete(const Product& product);
+    void OnPurchaseFailure(const Product& product, PurchaseFailureReason reason);
+    // Opens the store's confirm sheet for a pack.
+    void Buy(const std::string& productId);
+
+    // The hints a pack credits; 0 for anything that is not exactly a pack's identifier.
+    static int HintsOf(std::string_view productId);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace stillframe

@@ -1,0 +1,183 @@
+#include "services/PurchaseService.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+
+namespace {
+
+PurchaseService* current = nullptr;
+
+constexpr std::array<std::pair<PurchaseFailureReason, std::string_view>, 3> kReasons = {{
+    {PurchaseFailureReason::UserCancelled, "UserCancelled"},
+    {PurchaseFailureReason::PaymentDeclined, "PaymentDeclined"},
+    {PurchaseFailureReason::ProductUnavailable, "ProductUnavailable"},
+}};
+
+// Orders are numbered in the order they were paid; a key that is not a number (a hand edit)
+// sorts first and is still delivered, so it cannot block the others.
+long OrderNumber(std::string_view key) {
+    long number = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+    return error == std::errc() && end == key.data() + key.size() ? number : 0;
+}
+
+}  // namespace
+
+PurchaseService::PurchaseService(engine::Engine& engine)
+    : engine_(engine), orders_(engine.Store().Table(kOrdersTable)), previous_(current) {
+    current = this;
+    for (const std::string& key : orders_.Keys())
+        nextOrder_ = std::max(nextOrder_, OrderNumber(key) + 1);
+    serviceId_ = engine_.AddService([this] { Poll(); }, [this] { return IsBusy(); });
+}
+
+PurchaseService::~PurchaseService() {
+    engine_.RemoveService(serviceId_);
+    current = previous_;
+}
+
+PurchaseService* PurchaseService::Current() {
+    return current;
+}
+
+const std::vector<Product>& PurchaseService::Catalogue() {
+    static const std::vector<Product> kCatalogue = {
+        {"brenvoy_hints_100", "$0.99"},
+        {"brenvoy_hints_250", "$1.99"},
+        {"brenvoy_hints_500", "$2.99"},
+    };
+    return kCatalogue;
+}
+
+const Product* PurchaseService::FindProduct(std::string_view id) {
+    for (const Product& product : Catalogue()) {
+        if (product.id == id) return &product;
+    }
+    return nullptr;
+}
+
+std::string_view PurchaseService::ReasonName(PurchaseFailureReason reason) {
+    for (const auto& [each, name] : kReasons) {
+        if (each == reason) return name;
+    }
+    return "Unknown";
+}
+
+std::optional<PurchaseFailureReason> PurchaseService::ReasonByName(std::string_view name) {
+    for (const auto& [reason, each] : kReasons) {
+        if (each == name) return reason;
+    }
+    return std::nullopt;
+}
+
+void PurchaseService::SetListener(std::weak_ptr<engine::Lifetime> owner, Listener listener) {
+    owner_ = std::move(owner);
+    listener_ = std::move(listener);
+}
+
+void PurchaseService::RemoveListener(const std::weak_ptr<engine::Lifetime>& owner) {
+    if (owner_.owner_before(owner) || owner.owner_before(owner_)) return;
+    owner_.reset();
+    listener_ = {};
+}
+
+bool PurchaseService::HasListener() const {
+    const auto owner = owner_.lock();
+    return owner && owner->alive;
+}
+
+bool PurchaseService::Buy(std::string_view productId) {
+    if (sheet_) return false;
+    if (const Product* product = FindProduct(productId)) {
+        sheet_ = *product;
+    } else {
+        failures_.push_back(
+            {Product{std::string(productId), {}}, PurchaseFailureReason::ProductUnavailable});
+    }
+    return true;
+}
+
+bool PurchaseService::Confirm() {
+    if (!sheet_) return false;
+    orders_.SetString(std::to_string(nextOrder_++), sheet_->id);
+    sheet_.reset();
+    return true;
+}
+
+bool PurchaseService::Fail(PurchaseFailureReason reason) {
+    if (!sheet_) return false;
+    failures_.push_back({std::move(*sheet_), reason});
+    sheet_.reset();
+    return true;
+}
+
+std::string PurchaseService::OpenSheetFor(std::string_view productId) {
+    if (sheet_ && sheet_->id != productId) return "the confirm sheet is open for " + sheet_->id;
+    if (!sheet_) Buy(productId);
+    return {};
+}
+
+std::string PurchaseService::BuyAndConfirm(std::string_view productId) {
+    std::string error = OpenSheetFor(productId);
+    // An identifier outside the catalogue opened no sheet: its failure is on its way.
+    if (error.empty() && sheet_) Confirm();
+    return error;
+}
+
+std::string PurchaseService::BuyAndFail(std::string_view productId, PurchaseFailureReason reason) {
+    std::string error = OpenSheetFor(productId);
+    if (error.empty() && sheet_) Fail(reason);
+    return error;
+}
+
+std::vector<std::string> PurchaseService::UnconfirmedOrders() const {
+    std::vector<std::string> keys = orders_.Keys();
+    std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        return OrderNumber(a) < OrderNumber(b);
+    });
+    return keys;
+}
+
+// Exactly once: an order row exists from the moment the player paid until the frame in which
+// the listener credited it, and the row's removal is written in that frame's commit together
+// with the credit. Every kill point leaves one of two states in the file:
+// - killed before the commit of the frame in which the player paid: no order, no credit, as
+//   if the sheet had never opened;
+// - killed after that commit but before the delivery, or after the delivery but before its
+//   frame's commit: the order without the credit, so the next start delivers it again, once;
+// - killed during a commit: SQLite keeps that transaction whole or not at all, so one of the
+//   states above;
+// - killed after the delivery's commit: the credit without the order, never delivered again.
+// A commit the disk refuses keeps both writes pending in memory and retries them together.
+void PurchaseService::Poll() {
+    while (HasListener() && !failures_.empty()) {
+        const Failure failure = std::move(failures_.front());
+        failures_.pop_front();
+        // A copy: the listener may replace itself while it runs.
+        const auto failed = listener_.failure;
+        if (failed) failed(failure.product, failure.reason);
+    }
+    for (const std::string& order : UnconfirmedOrders()) {
+        if (!HasListener()) return;
+        const std::string id = orders_.GetString(order);
+        const Product* known = FindProduct(id);
+        const Product product = known ? *known : Product{id, {}};
+        const auto completed = listener_.complete;
+        if (!completed) return;
+        completed(product);
+        orders_.Delete(order);
+    }
+}
+
+bool PurchaseService::IsBusy() const {
+    return HasListener() && (!failures_.empty() || !orders_.Empty());
+}
+
+}  // namespace stillframe

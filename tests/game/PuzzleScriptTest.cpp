@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/Keys.h"
+#include "data/PlayerPrefsArray.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The real program, on the shipped screens with the fixture levels, played by a script.
+class PuzzleScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "stillframe-script-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        const fs::path shipped = STILLFRAME_CONTENT_DIR;
+        const fs::path levels = fs::path(STILLFRAME_TEST_FIXTURES) / "puzzle-levels";
+        content = folder / "content";
+        fs::create_directories(content);
+        for (const char* part :
+             {"layouts", "templates", "clips", "sounds", "screens.json", "settings.json"}) {
+            if (fs::exists(shipped / part)) {
+                fs::copy(shipped / part, content / part, fs::copy_options::recursive);
+            }
+        }
+        fs::copy(levels / "levels.json", content / "levels.json");
+        fs::copy(levels / "pictures", content / "pictures", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    int Play(const std::string& script, std::string& output) {
+        const fs::path file = folder / "script.txt";
+        std::ofstream(file) << script;
+        const std::string command = std::string(STILLFRAME_APP_BINARY) + " --headless --script " +
+                                    file.string() + " --content " + content.string() +
+                                    " --data-dir " + (folder / "data").string() + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static json Load(const fs::path& file) { return json::parse(std::ifstream(file)); }
+    static const json* Object(const json& dump, const std::string& path) {
+        for (const json& object : dump["objects"]) {
+            if (object["path"] == path) return &object;
+        }
+        return nullptr;
+    }
+
+    fs::path folder;
+    fs::path content;
+};
+
+TEST_F(PuzzleScriptTest, AScriptSolvesAPictureAndTheStoreKeepsIt) {
+    const std::string open = "select Level_1_ 0\nscreen 3\nframes 1\n";
+    const fs::path before = folder / "before.json";
+    std::string output;
+    ASSERT_EQ(Play(open + "dump " + before.string() + "\n", output), 0) << output;
+
+    // The tiles of J, A, W and S, as the dump shows them.
+    const json board = Load(before);
+    std::string taps;
+    for (const char* letter : {"J", "A", "W", "S"}) {
+        std::string path;
+        for (const json& object : board["objects"]) {
+            if (object["name"] == std::string(letter) + "_buttonLetter" && object["active"]) {
+                path = object["path"];
+                break;
+            }
+        }
+        ASSERT_FALSE(path.empty()) << letter;
+        taps += "tapobj " + path + "\n";
+    }
+    const fs::path after = folder / "after.json";
+    output.clear();
+    ASSERT_EQ(Play(open + taps + "dump " + after.string() + "\nquit\n", output), 0) << output;
+
+    const json solved = Load(after);
+    EXPECT_EQ(solved["screen"], 3);
+    const json* hints = Object(solved, "Canvas/TopBox/Hints");
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ((*hints)["components"][0]["text"], "11");
+    const json* next = Object(solved, "Canvas/NextAfterWin");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ((*next)["active"], true);
+
+    engine::Log log;
+    log.SetEcho(false);
+    engine::HeadlessPlatform platform;
+    engine::Engine reader(platform, engine::KeyValueStore::Open(folder / "data", log), log);
+    EXPECT_EQ(reader.Store().GetInt(Keys::kHintsPlayer), 11);
+    EXPECT_EQ(PlayerPrefsArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
+              (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(PuzzleScriptTest, SelectingWhatIsNotThereStopsTheScript) {
+    std::string output;
+    EXPECT_EQ(Play("select Level_7_ 0\n", output), 2);
+    EXPECT_NE(output.find("script.txt:1: there is no level \"Level_7_\""), std::string::npos)
+        << output;
+    output.clear();
+    EXPECT_EQ(Play("select Level_1_ 3\n", output), 2);
+    EXPECT_NE(output.find("level \"Level_1_\" has pictures 0 to 2, not 3"), std::string::npos)
+        << output;
+}
+
+}  // namespace
+}  // namespace stillframe

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Behaviours.h"
+#include "app/SceneDump.h"
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "data/PlayerPrefsArray.h"
+#include "data/WordsDatabase.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextMesh.h"
+#include "engine/core/UiText.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameController.h"
+#include "screens/RefreshPics.h"
+#include "services/AdvertisingSdk.h"
+
+namespace stillframe::puzzle_test {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+inline const fs::path kFixtures = STILLFRAME_TEST_FIXTURES;
+inline const fs::path kPuzzleLevels = kFixtures / "puzzle-levels";
+inline const fs::path kShippedContent = STILLFRAME_CONTENT_DIR;
+
+// The game as a player meets it: the shipped screens, templates and clips, a fixture level
+// pack, a real store file in a fresh folder, the headless platform at 1/60 s a frame. The main
+// menu (screen 0) brings the level databases and the sound manager; the puzzle is screen 3.
+// Screen 2, the picture select screen, is a bare stand-in until the real one ships.
+class PuzzleTest : public ::testing::Test {
+protected:
+    PuzzleTest() {
+        log.SetEcho(false);
+        log.SetCapture(true);
+        std::string pattern = (fs::temp_directory_path() / "stillframe-puzzle-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder = pattern;
+        RegisterBehaviours();
+        // Process-wide values start as in a fresh process.
+        RefreshPics::selectedLevel.clear();
+        RefreshPics::picsSelected = -1;
+        GameController::isPaused = false;
+        GameController::addHintsLog = false;
+        GameController::totalSolvedWordsGame = 0;
+        AdvertisingSdk::Instance().Reset();
+    }
+    ~PuzzleTest() override {
+        game.reset();
+        AdvertisingSdk::Instance().Reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // A run of the game: `prepare` writes the store before the main menu reads it.
+    void Start(const fs::path& levels = kPuzzleLevels,
+               const std::function<void(engine::KeyValueStore&)>& prepare = {}) {
+        game.reset();
+        game = std::make_unique<engine::Engine>(platform, engine::KeyValueStore::Open(folder, log),
+                                                log);
+        game->GetRandom().Seed(seed);
+        engine::ContentLoader content(*game, kShippedContent);
+        content.Load();
+        LevelContent(*game, levels).Load();
+        if (!content.Screens().contains(2)) game->RegisterScreen(2, [](int) { return true; });
+        if (prepare) prepare(game->Store());
+        ASSERT_TRUE(game->LoadScreenNow(0));
+        game->RunFrame();
+    }
+
+    // Solved flags as the level databases read them at start.
+    static void StoreSolved(engine::KeyValueStore& store, const std::string& level,
+                            const std::vector<bool>& flags) {
+        store.SetInt(Keys::FirstTimeToPlay(level), 1);
+        PlayerPrefsArray::SetBoolArray(Keys::CompletedWords(level), flags);
+    }
+
+    // The puzzle of that picture, as its tile opens it, started and one frame in.
+    GameController& Open(const std::string& level, int picture) {
+        EXPECT_EQ(RefreshPics::Select(level, picture), "");
+        EXPECT_TRUE(game->LoadScreenNow(3));
+        game->RunFrame();
+        return Controller();
+    }
+
+    GameController& Controller() const {
+        GameObject* object = game->GetScene().Find("GameController");
+        EXPECT_NE(object, nullptr);
+        return *object->GetComponent<GameController>();
+    }
+
+    // A tap where a player would touch the object, run through the frame's real hit tests.
+    void Tap(const GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        const auto point = SceneDump::TapPoint(*game, *object);
+        ASSERT_TRUE(point) << object->Path();
+        platform.QueueTap(*point);
+        game->RunFrame();
+    }
+    void Tap(const std::string& path) { Tap(Find(path)); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->RunFrame();
+    }
+
+    GameObject* Find(const std::string& path) const { return game->GetScene().Find(path); }
+
+    // The tiles in pool order, and the fields in title order (spaces and "/" have none).
+    std::vector<GameObject*> Tiles() const {
+        return game->GetScene().FindAllWithTag("LetterButton");
+    }
+    std::vector<GameObject*> Fields() const {
+        return game->GetScene().FindAllWithTag("AnswerButton");
+    }
+    static bool Used(const GameObject* tile) {
+        const auto* collider = tile->GetComponent<engine::BoxCollider2D>();
+        return !collider->Enabled();
+    }
+    // The first tile still in the pool with that letter.
+    GameObject* FreeTile(const std::string& letter) const {
+        for (GameObject* tile : Tiles()) {
+            if (tile->ActiveInHierarchy() && !Used(tile) && LetterOf(tile) == letter) return tile;
+        }
+        return nullptr;
+    }
+    // Taps the title's letters in order; the apostrophe's field takes any free tile.
+    void Spell(const std::vector<std::string>& letters) {
+        for (const std::string& letter : letters) {
+            GameObject* tile = letter == "`" ? AnyFreeTile() : FreeTile(letter);
+            ASSERT_NE(tile, nullptr) << letter;
+            Tap(tile);
+        }
+    }
+    GameObject* AnyFreeTile() const {
+        for (GameObject* tile : Tiles()) {
+            if (tile->ActiveInHierarchy() && !Used(tile)) return tile;
+        }
+        return nullptr;
+    }
+
+    static std::string LetterOf(const GameObject* object) {
+        const GameObject* letter = object ? object->FindChild("Letter") : nullptr;
+        const auto* text = letter ? letter->GetComponent<engine::TextMesh>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    std::vector<std::string> FieldLetters() const {
+        std::vector<std::string> letters;
+        for (const GameObject* field : Fields())
+            letters.push_back(LetterOf(field));
+        return letters;
+    }
+    std::string UiTextOf(const std::string& path) const {
+        const GameObject* object = Find(path);
+        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    std::string TextMeshOf(const GameObject* object) const {
+        const auto* text = object ? object->GetComponent<engine::TextMesh>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    bool Interactable(const std::string& path) const {
+        const GameObject* object = Find(path);
+        return object && object->GetComponent<engine::Button>()->interactable;
+    }
+    bool ColliderOn(const std::string& path) const {
+        const GameObject* object = Find(path);
+        return object && object->GetComponent<engine::BoxCollider2D>()->Enabled();
+    }
+
+    int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
+    void SetBalance(int balance) { game->Store().SetInt(Keys::kHintsPlayer, balance); }
+    std::vector<bool> Solved(const std::string& level) const {
+        return PlayerPrefsArray::GetBoolArray(Keys::CompletedWords(level));
+    }
+
+    // Sounds started since the last call.
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> names;
+        const auto& played = platform.PlayedSounds();
+        for (size_t i = soundsSeen; i < played.size(); ++i)
+            names.push_back(played[i].name);
+        soundsSeen = played.size();
+        return names;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    uint64_t seed = 7;
+    engine::Log log;
+    engine::HeadlessPlatform platform;
+    std::unique_ptr<engine::Engine> game;
+    fs::path folder;
+    size_t soundsSeen = 0;
+};
+
+}  // namespace stillframe::puzzle_test

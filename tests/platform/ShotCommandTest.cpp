@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/platform/sdl/SdlImages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The `shot` command of the real program, on the shipped content.
+class ShotCommandTest : public ::testing::Test {
+protected:
+    ShotCommandTest() {
+        folder_ = fs::temp_directory_path() /
+                  ("stillframe-shot-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~ShotCommandTest() override { fs::remove_all(folder_); }
+
+    // Plays the script; the exit code, and what the program printed in `output`.
+    int Play(const std::string& script, std::string& output) {
+        std::ofstream(folder_ / "script.txt") << script;
+        const std::string command = std::string(STILLFRAME_APP_BINARY) + " --headless --script " +
+                                    (folder_ / "script.txt").string() + " --data-dir " +
+                                    (folder_ / "data").string() + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ShotCommandTest, WritesTheWholeScreenAsAPngWithWhatIsOnIt) {
+    const fs::path shot = folder_ / "menu.png";
+    std::string output;
+    ASSERT_EQ(Play("wait 1\nshot " + shot.string() + "\nquit\n", output), 0) << output;
+
+    engine::SdlImages images;
+    const auto picture = images.Decode(shot);
+    ASSERT_TRUE(picture) << output;
+    EXPECT_EQ(picture->Width(), 1080);
+    EXPECT_EQ(picture->Height(), 1920);
+    // A drawn menu, not an empty picture: many colours, from its texts' smoothing among them.
+    std::set<uint32_t> colours(picture->Pixels().begin(), picture->Pixels().end());
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_FALSE(fs::exists(folder_ / "menu.png.partial"));
+}
+
+TEST_F(ShotCommandTest, BadShotsStopTheScriptWithTheirReason) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"shot", "script.txt:1: shot needs a file name"},
+        {"shot picture.jpg", "script.txt:1: shot writes a PNG"},
+        {"shot " + (folder_ / "no-such-folder" / "a.png").string(), "script.txt:1: cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string output;
+        EXPECT_EQ(Play(c.line + "\n", output), 2);
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Behaviours.h"
+#include "app/SceneDump.h"
+#include "data/GameSettings.h"
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "data/PlayerPrefsArray.h"
+#include "data/WordsDatabase.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/UiImage.h"
+#include "engine/core/UiText.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/KeyValueStore.h"
+#include "screens/RefreshPics.h"
+
+namespace stillframe::menu_test {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+inline const fs::path kMenuLevels = fs::path(STILLFRAME_TEST_FIXTURES) / "menu-levels";
+inline const fs::path kShippedContent = STILLFRAME_CONTENT_DIR;
+inline constexpr std::string_view kSecretKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// The menus as a player meets them: the shipped screens, templates and clips with the fixture
+// levels (three levels of three titles; Level_2_ comes solved and opens at 3, Level_3_ opens
+// at 4), a real store file in a fresh folder, the headless platform at 1/60 s a frame. Screen 3
+// is a bare stand-in while the puzzle screen is not in the content.
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() {
+        log.SetEcho(false);
+        log.SetCapture(true);
+        std::string pattern = (fs::temp_directory_path() / "stillframe-menus-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder = pattern;
+        RegisterBehaviours();
+        RefreshPics::selectedLevel.clear();
+        RefreshPics::picsSelected = -1;
+        GameSettings::Set({std::string(kSecretKey), "https://maker.example", "play.example",
+                           "org.example.stillframe", "https://config.example"});
+    }
+    ~MenuTest() override {
+        game.reset();
+        GameSettings::Set({});
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    void TearDown() override {
+        for (const engine::LogLine& line : log.Lines())
+            EXPECT_EQ(line.text.find(kSecretKey.substr(0, 16)), std::string::npos) << line.text;
+    }
+
+    // A run of the game on the test's store folder; calling it again is a restart.
+    void Start() {
+        game.reset();
+        platform = std::make_unique<engine::HeadlessPlatform>();
+        game = std::make_unique<engine::Engine>(*platform, engine::KeyValueStore::Open(folder, log),
+                                                log);
+        engine::ContentLoader content(*game, kShippedContent);
+        content.Load();
+        LevelContent(*game, kMenuLevels).Load();
+        if (!content.Screens().contains(3)) {
+            game->RegisterScreen(3, [this](int) {
+                game->GetScene().CreateRoot("PuzzleStandIn");
+                return true;
+            });
+        }
+        ASSERT_TRUE(game->LoadScreenNow(0));
+        Settle();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->RunFrame();
+    }
+    // Long enough for every entrance and popup animation to finish.
+    void Settle() { Frames(60); }
+
+    GameObject* Find(std::string_view path) const { return game->GetScene().Find(path); }
+
+    // A tap where a player would put a finger on the object, through the real hit test, and
+    // the frame that handles it; when it changes screens, also the new screen's first frame,
+    // which builds its tiles.
+    void Tap(std::string_view path) {
+        GameObject* object = Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        ASSERT_TRUE(object->ActiveInHierarchy()) << path << " is not shown";
+        const auto point = SceneDump::TapPoint(*game, *object);
+        ASSERT_TRUE(point.has_value()) << path;
+        platform->QueueTap(*point);
+        const engine::Handle<GameObject> screen = ScreenRoot();
+        game->RunFrame();
+        if (!screen) game->RunFrame();
+    }
+    // A root that goes with the screen: gone after the screen was replaced.
+    engine::Handle<GameObject> ScreenRoot() const {
+        for (const auto& root : game->GetScene().Roots()) {
+            if (!root->IsPersistent() && !root->IsDestroyed()) return root->GetHandle();
+        }
+        return {};
+    }
+    void Back() {
+        platform->QueueBack();
+        game->RunFrame();
+    }
+
+    std::string Text(std::string_view path) const {
+        GameObject* object = Find(path);
+        const auto* text = object ? object->GetComponent<engine::UiText>() : nullptr;
+        return text ? text->text : "<no text at " + std::string(path) + ">";
+    }
+    engine::Color ImageColor(std::string_view path) const {
+        GameObject* object = Find(path);
+        const auto* image = object ? object->GetComponent<engine::UiImage>() : nullptr;
+        return image ? image->color : engine::Color{-1, -1, -1, -1};
+    }
+    bool Shown(std::string_view path) const {
+        GameObject* object = Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+
+    WordsDatabase* Level(const std::string& name) const {
+        GameObject* level = Find("Databases/" + name);
+        return level ? level->GetComponent<WordsDatabase>() : nullptr;
+    }
+    // What the answer check does on a solve: the flag in the level database, then the store.
+    void Solve(const std::string& level, int title) {
+        WordsDatabase* database = Level(level);
+        ASSERT_NE(database, nullptr) << level;
+        database->solvedWords.at(static_cast<size_t>(title)) = true;
+        PlayerPrefsArray::SetBoolArray(Keys::CompletedWords(level), database->solvedWords);
+    }
+
+    // key -> "integer:7" or "text:English", as the committed file holds it.
+    std::map<std::string, std::string> OnDisk() const {
+        std::map<std::string, std::string> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((folder / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return rows;
+        }
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM prefs", -1, &statement,
+                           nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+            rows[key ? key : ""] = std::string(type ? type : "") + ":" + (value ? value : "");
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return rows;
+    }
+    std::string Stored(const std::string& key) const {
+        const auto rows = OnDisk();
+        const auto found = rows.find(key);
+        return found == rows.end() ? "absent" : found->second;
+    }
+
+    engine::Log log;
+    fs::path folder;
+    std::unique_ptr<engine::HeadlessPlatform> platform;
+    std::unique_ptr<engine::Engine> game;
+};
+
+inline constexpr std::string_view kCanvas = "MainMenu/Canvas/";
+inline std::string Menu(std::string_view path) {
+    return std::string(kCanvas) + std::string(path);
+}
+
+}  // namespace stillframe::menu_test

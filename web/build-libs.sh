@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Builds the C libraries the web build links (SDL2, SDL2_ttf with FreeType, SDL2_image, SDL2_mixer,
+# SQLite) with emscripten from Debian's source packages, into a prefix outside the clone, and
+# prints that prefix as its only line on stdout. Emscripten's ports would download their sources
+# from the web; these come from the same archive as every other package we use.
+#
+# SDL2's configure step alone takes minutes under emcc, so the prefix is named after a stamp of
+# this script, the source versions and emcc's version: while it holds that stamp (written last,
+# once everything is in), nothing is rebuilt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/ensure-packages.sh "${WEB_PACKAGES[@]}" >&2
+
+# emcc needs acorn and friends from Debian's node modules at -O1 and above.
+export NODE_PATH=/usr/share/nodejs
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/stillframe-web"
+sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3)
+jobs=$(nproc)
+
+say() { echo "build-libs: $*" >&2; }
+
+# The suite's entries as they are, with deb-src in place of deb (stanzas of the deb822 files,
+# then one-line entries): the archive and its keys stay whatever the machine already trusts.
+source_entries() {
+    local suite=$1 file
+    shopt -s nullglob
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ $file == */stillframe-src.sources ]] && continue
+        awk -v suite="$suite" '
+            BEGIN { RS = ""; ORS = "\n\n" }
+            $0 ~ ("Suites:[^\n]*[[:space:]]" suite "(-[a-z]+)?([[:space:]]|$)") &&
+            $0 ~ /Types:[^\n]*deb([[:space:]]|$)/ {
+                sub(/Types:[^\n]*/, "Types: deb-src"); print
+            }' "$file"
+    done
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $file ]] || continue
+        sed -n -E "s/^deb (\[[^]]*\] )?([^ ]+ $suite(-[a-z]+)?( |\$).*)/deb-src \1\2/p" "$file"
+    done
+    shopt -u nullglob
+}
+
+ensure_deb_src() {
+    apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources && return
+    local suite entries
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    entries=$(source_entries "$suite")
+    if [[ -z $entries ]]; then
+        say "no apt entry for $suite to copy as deb-src; add one by hand"
+        exit 1
+    fi
+    if [[ $(id -u) -ne 0 ]]; then
+        say "apt has no source entries. As root, save these lines as"
+        say "/etc/apt/sources.list.d/stillframe-src.sources and run apt-get update:"
+        echo "$entries" >&2
+        exit 1
+    fi
+    say "adding deb-src entries for $suite"
+    local file=/etc/apt/sources.list.d/stillframe-src.sources
+    [[ $entries == Types:* ]] || file=/etc/apt/sources.list.d/stillframe-src.list
+    echo "$entries" >"$file.new"
+    mv "$file.new" "$file"
+    apt-get update -q >&2
+}
+
+# The .dsc each `apt-get source` would fetch names the exact version.
+source_version() {
+    apt-get source --print-uris --only-source "$1" 2>/dev/null | grep -o "[^/' ]*\.dsc'" |
+        tr -d "'" | head -n1
+}
+
+ensure_deb_src
+stamp_input=$(
+    sha256sum web/build-libs.sh
+    for package in "${sources[@]}"; do
+        version=$(source_version "$package")
+        [[ -n $version ]] || { say "apt-get knows no source package $package" && exit 1; }
+        echo "$version"
+    done
+    emcc --version | head -n1
+    dpkg-query -W -f='${Version}\n' nlohmann-json3-dev
+)
+stamp=$(sha256sum <<<"$stamp_input" | cut -c1-16)
+prefix="$cache/$stamp"
+if [[ -f $prefix/stamp ]]; then
+    say "libraries up to date in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+work="$cache/work-$stamp"
+rm -rf "$work" "$prefix"
+mkdir -p "$work/logs" "$prefix"
+say "building into $prefix (logs in $work/logs)"
+
+# Runs a step with its output in a log; on failure shows the log's end.
+step() {
+    local name=$1
+    shift
+    if ! "$@" >>"$work/logs/$name.log" 2>&1; then
+        say "$name failed; the end of $work/logs/$name.log:"
+        tail -n 30 "$work/logs/$name.log" >&2
+        return 1
+    fi
+}
+
+fetch() {
+    (cd "$work" && apt-get source -q --only-source "${sources[@]}" >logs/fetch.log 2>&1) || {
+        tail -n 30 "$work/logs/fetch.log" >&2
+        return 1
+    }
+}
+
+# apt-get source unpacks each package into NAME-VERSION.
+source_dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+
+# CMake looks for our SDL2 and FreeType only in the prefix: emscripten's sysroot holds stand-ins
+# for its SDL2 port, and those download.
+cmake_build() {
+    local name=$1 src=$2
+    shift 2
+    step "$name" emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        -DBUILD_SHARED_LIBS=OFF "$@"
+    step "$name" cmake --build "$work/build-$name" -j"$jobs"
+    step "$name" cmake --install "$work/build-$name"
+}
+
+build_sdl2() {
+    cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+}
+
+build_freetype() {
+    cmake_build freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_ttf() {
+    cmake_build ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+        -DSDL2TTF_HARFBUZZ=OFF
+}
+
+# PNG and JPEG through the stb_image the source ships; every other format off.
+build_image() {
+    local off=() format
+    for format in AVIF BMP GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE PNG_SAVE \
+        SAMPLES; do
+        off+=("-DSDL2IMAGE_$format=OFF")
+    done
+    cmake_build image "$(source_dir libsdl2-image)" "${off[@]}" -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
+        -DSDL2IMAGE_JPG=ON
+}
+
+# Our sounds are all WAV.
+build_mixer() {
+    local off=() codec
+    for codec in CMD FLAC MOD MP3 MIDI OPUS SAMPLES; do
+        off+=("-DSDL2MIXER_$codec=OFF")
+    done
+    cmake_build mixer "$(source_dir libsdl2-mixer)" "${off[@]}" -DSDL2MIXER_VORBIS= \
+        -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+}
+
+# The source package is SQLite's full tree; its amalgamation is generated by host tools (and
+# tclsh), then compiled alone with emcc. No threads in the browser, and no extensions to load.
+build_sqlite() {
+    local build="$work/build-sqlite"
+    mkdir -p "$build"
+    (cd "$build" && step sqlite "$(source_dir sqlite3)/configure" --disable-tcl &&
+        step sqlite make -j"$jobs" sqlite3.c &&
+        step sqlite emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
+            -DSQLITE_DEFAULT_MEMSTATUS=0 -c sqlite3.c -o sqlite3.o &&
+        step sqlite emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o &&
+        cp sqlite3.h sqlite3ext.h "$prefix/include/")
+}
+
+# The SDL satellites install no pkg-config file when built static; the game finds them all
+# through pkg-config, so they get one each.
+write_pc() {
+    local name=$1 version=$2 libs=$3 cflags=$4
+    cat >"$prefix/lib/pkgconfig/$name.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $name
+Description: $name built for the web
+Version: $version
+Libs: -L\${libdir} $libs
+Cflags: -I\${includedir} $cflags
+EOF
+}
+
+# Upstream version from a source directory name: libsdl2-ttf-2.20.1+dfsg -> 2.20.1.
+upstream_version() { basename "$(source_dir "$1")" | sed -E "s/^$1-([0-9.]+).*/\1/"; }
+
+start=$SECONDS
+fetch
+mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
+# SQLite and FreeType build while SDL2 configures.
+build_sqlite &
+sqlite_job=$!
+build_freetype &
+freetype_job=$!
+build_sdl2
+wait "$freetype_job"
+build_ttf &
+ttf_job=$!
+build_image &
+image_job=$!
+build_mixer
+wait "$ttf_job"
+wait "$image_job"
+wait "$sqlite_job"
+
+write_pc SDL2_ttf "$(upstream_version libsdl2-ttf)" "-lSDL2_ttf -lfreetype" \
+    "-I\${includedir}/SDL2 -I\${includedir}/freetype2"
+write_pc SDL2_image "$(upstream_version libsdl2-image)" -lSDL2_image "-I\${includedir}/SDL2"
+write_pc SDL2_mixer "$(upstream_version libsdl2-mixer)" -lSDL2_mixer "-I\${includedir}/SDL2"
+write_pc sqlite3 "$(upstream_version sqlite3)" -lsqlite3 ""
+
+# nlohmann/json is headers only: the ones the native build uses, copied so that the web build
+# never looks into /usr/include.
+cp -r /usr/include/nlohmann "$prefix/include/"
+mkdir -p "$prefix/share/cmake"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+
+rm -rf "$work"
+echo "$stamp_input" >"$prefix/stamp"
+# Earlier builds of this script are of no more use.
+for old in "$cache"/*/stamp; do
+    [[ $old == "$prefix/stamp" ]] || rm -rf "$(dirname "$old")"
+done
+say "done in $((SECONDS - start)) s"
+echo "$prefix"
