@@ -13,8 +13,10 @@
 #include "screens/MenuControl.h"
 #include "screens/PicsSelect.h"
 #include "screens/RefreshPics.h"
+#include "services/AdsManager.h"
 #include "services/MyRemoteConfig.h"
 #include "services/PurchaseManager.h"
+#include "services/ShowBannerAd.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
@@ -36,6 +38,8 @@ void RegisterBehaviours() {
     registry.Add(PicsSelect::Class());
     registry.Add(MyRemoteConfig::Class());
     registry.Add(PurchaseManager::Class());
+    registry.Add(ShowBannerAd::Class());
+    registry.Add(AdsManager::Class());
 }
 
 }  // namespace stillframe

@@ -7,6 +7,9 @@ std::string UsageText() {
            "  stillframe [--content DIR] [--data-dir DIR] [--settings FILE]     play in a window\n"
            "  stillframe --headless --script FILE [--content DIR] [--data-dir DIR]\n"
            "                                                   play a script without a window\n"
+           "  stillframe --headless --autoplay [--content DIR] [--data-dir DIR]\n"
+           "                                                   a bot plays the whole game\n"
+           "  stillframe --quit-after-first-frame [...]        start, draw one frame, quit\n"
            "  stillframe validate [--content DIR]              check authored content\n"
            "  stillframe --help | --version\n";
 }
@@ -31,6 +34,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.mode = Mode::Validate;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--autoplay") {
+            line.autoplay = true;
+        } else if (arg == "--quit-after-first-frame") {
+            line.quitAfterFirstFrame = true;
         } else if (arg == "--content" || arg == "--data-dir" || arg == "--settings" ||
                    arg == "--script") {
             std::filesystem::path& into = arg == "--content"    ? line.content
@@ -44,10 +51,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (headless) {
         if (line.mode == Mode::Validate) return {std::nullopt, "validate runs without --headless"};
-        if (line.script.empty()) return {std::nullopt, "--headless needs --script FILE"};
+        if (line.script.empty() == !line.autoplay) {
+            return {std::nullopt, "--headless needs --script FILE or --autoplay"};
+        }
+        if (line.quitAfterFirstFrame) {
+            return {std::nullopt, "--quit-after-first-frame is for the window"};
+        }
         line.mode = Mode::Headless;
-    } else if (!line.script.empty()) {
-        return {std::nullopt, "--script runs only with --headless"};
+    } else if (!line.script.empty() || line.autoplay) {
+        return {std::nullopt, std::string(line.autoplay ? "--autoplay" : "--script") +
+                                  " runs only with --headless"};
+    } else if (line.quitAfterFirstFrame && line.mode == Mode::Validate) {
+        return {std::nullopt, "validate draws no frame"};
     }
     return {line, {}};
 }

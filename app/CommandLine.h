@@ -15,6 +15,10 @@ struct CommandLine {
     std::filesystem::path dataDir;   // empty: the platform's per-user data folder
     std::filesystem::path settings;  // empty: settings.json of the content
     std::filesystem::path script;
+    // Headless: the bot plays the whole game instead of a script.
+    bool autoplay = false;
+    // In a window: quit once the first frame is drawn, for start-up benchmarks.
+    bool quitAfterFirstFrame = false;
 };
 
 // The parsed command line, or the reason it cannot be understood.

@@ -1,11 +1,21 @@
 #include "app/WebLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/stack.h>
+
+#include <cstdint>
 
 #include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
+
+// emscripten_set_main_loop leaves main() by throwing, and the wrappers that emscripten's C++
+// exceptions call through put the stack pointer back up as the throw passes them: the frames
+// that hold the game's objects would be free for the next call to write over. Once main() has
+// unwound, and before the browser calls in again, the pointer goes back down below them.
+EM_JS(void, KeepStackFrom, (std::uintptr_t pointer),
+      { Promise.resolve().then(function() { stackRestore(pointer); }); });
 
 namespace stillframe {
 
@@ -23,9 +33,13 @@ bool Ending(engine::Engine& engine) {
     return engine.QuitRequested() || engine.GetPlatform().CloseRequested();
 }
 
+// A page cannot close itself: the game commits, stops drawing, and the page says so.
 void Stop(engine::Engine& engine) {
     engine.Shutdown();
     emscripten_cancel_main_loop();
+    EM_ASM({
+        if (Module.onQuit) Module.onQuit();
+    });
 }
 
 void Step(void* argument) {
@@ -67,6 +81,7 @@ void Step(void* argument) {
 void WebLoop::Run(engine::Engine& engine) {
     static LoopState state;
     state.engine = &engine;
+    KeepStackFrom(emscripten_stack_get_current());
     // 0 frames per second: the browser's animation frames set the pace.
     emscripten_set_main_loop_arg(Step, &state, 0, 1);
 }

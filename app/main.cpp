@@ -1,4 +1,5 @@
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Behaviours.h"
 #include "app/CommandLine.h"
 #include "app/ContentValidation.h"
@@ -27,6 +29,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/RefreshPics.h"
+#include "services/AdvertisingSdk.h"
 #include "services/PurchaseService.h"
 #include "services/RemoteConfig.h"
 
@@ -48,6 +51,12 @@ int Validate(const CommandLine& line) {
 std::filesystem::path FontFile() {
     const char* font = std::getenv("STILLFRAME_FONT");
     return font ? std::filesystem::path(font) : std::filesystem::path();
+}
+
+// The wall clock, which the process benchmark also reads when it starts the program.
+long long WallClockMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // `shot FILE.png`: the screen as a player sees it at that moment, drawn offscreen.
@@ -111,6 +120,36 @@ void AddPurchaseCommands(stillframe::ScriptRunner& runner) {
     add("buy-fail", true);
 }
 
+// `ad load`, `ad finish` and `ad close`: the network delivers a rewarded video and an
+// interstitial at once, the video on screen plays to its end, or the player closes the ad on
+// screen early; then one frame, which shows what follows.
+void AddAdCommands(stillframe::ScriptRunner& runner) {
+    runner.AddCommand("ad", [&runner](const stillframe::ScriptLine& line) {
+        stillframe::ScriptParse parse;
+        const std::string what = line.words.size() == 1 ? line.words[0] : "";
+        if (what != "load" && what != "finish" && what != "close") {
+            parse.error = "ad needs load, finish or close";
+            return parse;
+        }
+        parse.step = [&runner, what] {
+            using stillframe::AdType;
+            stillframe::AdvertisingSdk& ads = stillframe::AdvertisingSdk::Instance();
+            if (what == "load") {
+                if (!ads.IsStarted()) {
+                    return std::string("ads have not started: no consent, or no valid key");
+                }
+                ads.MarkLoaded(AdType::RewardedVideo);
+                ads.MarkLoaded(AdType::Interstitial);
+            } else if (!(what == "finish" ? ads.FinishShownVideo() : ads.CloseShownVideo())) {
+                return std::string("no ad is on the screen");
+            }
+            runner.RunFrames(1);
+            return std::string();
+        };
+        return parse;
+    });
+}
+
 // Settings, the store, the content and the first screen, the same for a window and a script;
 // then `play` runs the game. 1 when it cannot start.
 int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platform,
@@ -128,6 +167,7 @@ int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platfor
     stillframe::RemoteConfig remoteConfig(
         engine, line.mode == stillframe::Mode::Headless ? "" : settings.remoteConfigUrl);
     stillframe::PurchaseService purchases(engine);
+    stillframe::AdvertisingSdk::Attach(engine);
     engine::ContentLoader content(engine, line.content);
     const bool screens = content.Load();
     // The levels make the "Databases" template that the first screen places.
@@ -150,6 +190,7 @@ int RunHeadless(const CommandLine& line) {
     platform.SetImageDecoder(&images);
     std::unique_ptr<engine::SdlOffscreen> offscreen;
     return RunGame(line, log, platform, [&](engine::Engine& engine) {
+        if (line.autoplay) return stillframe::Autoplay(engine, platform).Run();
         stillframe::ScriptHooks hooks;
         hooks.onSelect = [](const std::string& level, int picture) {
             return stillframe::RefreshPics::Select(level, picture);
@@ -157,6 +198,7 @@ int RunHeadless(const CommandLine& line) {
         stillframe::ScriptRunner runner(engine, platform, std::move(hooks));
         AddShotCommand(runner, offscreen);
         AddPurchaseCommands(runner);
+        AddAdCommands(runner);
         return runner.Run(line.script);
     });
 }
@@ -166,8 +208,19 @@ int RunWindow(const CommandLine& line) {
     engine::SdlPlatform platform(log);
     engine::SdlWindowOptions options;
     options.fontFile = FontFile();
-    if (!platform.Open(options)) return 1;
-    return RunGame(line, log, platform, [](engine::Engine& engine) {
+    if (!platform.Open(options)) {
+        log.Error("Without a display the game plays scripts: stillframe --headless --script FILE");
+        return 1;
+    }
+    return RunGame(line, log, platform, [&line, &platform](engine::Engine& engine) {
+        if (line.quitAfterFirstFrame) {
+            // The frame the loop would draw first, and out: start-up as a benchmark sees it.
+            engine.RunFrame();
+            platform.Present(
+                engine::DrawListBuilder().Build(engine.GetScene(), engine.GetCamera()));
+            std::printf("first frame drawn at %lld us\n", WallClockMicroseconds());
+            return 0;
+        }
 #ifdef __EMSCRIPTEN__
         stillframe::WebLoop::Run(engine);
 #else

@@ -11,6 +11,7 @@
 #include "engine/content/JsonFields.h"
 #include "engine/content/LayoutReader.h"
 #include "engine/content/MediaLoader.h"
+#include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Engine.h"
 #include "lang/TextTranslation.h"
 
@@ -19,6 +20,9 @@ namespace stillframe {
 namespace {
 
 using Json = nlohmann::json;
+
+// ShowBannerAd's class name (services/ShowBannerAd.h).
+constexpr std::string_view kBannerClass = "ShowBannerAd";
 
 constexpr const char* kIntegers[] = {"howManyQuizSolvedNeedToUnlock", "startHints", "rewardHints",
                                      "hintAddOneLetter", "hintSolvePics"};
@@ -284,6 +288,13 @@ void LevelContent::AddTemplate() {
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
     root->Attach(std::make_unique<DatabasesStatic>());
+    // Advertising start-up lives as long as the database object. Made by its class name: the
+    // data layer does not include the services above it. It starts disabled; the main menu's
+    // AdsManager switches it on once consent is stored.
+    if (auto banner = engine::BehaviourRegistry::Global().Create(kBannerClass)) {
+        banner->SetEnabled(false);
+        root->Attach(std::move(banner));
+    }
     for (const Level& level : levels_) {
         auto database = std::make_unique<WordsDatabase>();
         database->SetFields(level.fields);

@@ -155,6 +155,11 @@ private:
     void Rate();
     void DeclineRate();
 
+    // Keyboard play (GameControllerKeyboard.cpp).
+    void KeyboardPlay();
+    engine::GameObject* TileInPoolWith(const std::string& letter) const;
+    engine::GameObject* LastFilledField() const;
+
     // Answer check (GameControllerAnswerCheck.cpp).
     void ChecksWinOrLose();
     void Win();

@@ -4,6 +4,7 @@
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/TextMesh.h"
 #include "game/GameController.h"
+#include "services/AdsManager.h"
 
 namespace stillframe {
 
@@ -157,8 +158,7 @@ void GameController::OnRewardedVideoShown() {
 }
 
 void GameController::OnRewardedVideoFinished(double, const std::string&) {
-    // One hint a video, whatever amount the network reports.
-    SetHintBalance(HintBalance() + 1);
+    AdsManager::CreditVideoReward();
 }
 
 void GameController::OnRewardedVideoClosed(bool) {

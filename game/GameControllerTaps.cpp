@@ -27,6 +27,7 @@ bool Contains(const std::string& name, std::string_view part) {
 
 void GameController::Update() {
     ClicDetections();
+    KeyboardPlay();
     ShowHintsLogs();
     TotalHints();
 }
@@ -35,6 +36,9 @@ void GameController::ClicDetections() {
     engine::Engine& engine = engine::Engine::Current();
     const engine::InputState& input = engine.Input();
     if (!input.pointerReleased) return;
+    // The world's hit test does not know the interface: a full-screen ad, drawn over everything,
+    // would otherwise let the tap through to the board below.
+    if (AdvertisingSdk::Instance().IsShowingFullScreen()) return;
     const engine::Vec3 world = engine.GetCamera().ScreenToWorld(input.pointerPosition, kTapDepth);
     engine::BoxCollider2D* hit = engine.GetScene().OverlapPoint({world.x, world.y});
     if (!hit) return;

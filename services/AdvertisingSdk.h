@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -7,6 +8,11 @@
 #include <string_view>
 
 #include "engine/core/Handle.h"
+#include "services/HouseAds.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace stillframe {
 
@@ -49,21 +55,37 @@ public:
     virtual void OnRewardedVideoClicked() = 0;
 };
 
-// The advertising SDK as the game uses it, as a local stand-in: no network, nothing loads by
-// itself. Until Start it does nothing at all; after it, a test or script marks an ad of a
-// started type as loaded, and finishes or closes the video being shown, and the listeners hear
-// of it as they would from a real network.
+// The advertising SDK as the game uses it, as a local stand-in: no network, and the ads it serves
+// are our own house ads drawn by the engine (HouseAds). Until Start with a valid key it does
+// nothing at all. After it, an ad of each started type loads after a short delay of game time,
+// and again after each one is closed or expires; a rewarded video counts down on screen and
+// pays when it runs out, and its close control ends it early, unpaid. The stand-in's controls
+// below let tests and scripts act as the network would.
 //
-// Listeners are screen components that go away with their screen, so each is held with its
-// lifetime token and is never called once its owner is gone.
+// Its clock is the engine's game time, through the per-frame service that Attach adds. Listeners
+// are screen components that go away with their screen, so each is held with its lifetime token
+// and is never called once its owner is gone.
 class AdvertisingSdk {
 public:
+    static constexpr double kLoadSeconds = 1;
+    static constexpr double kBannerLoadSeconds = 0.5;
+    // A failed load is tried again after this long.
+    static constexpr double kRetrySeconds = 10;
+    static constexpr double kVideoSeconds = 5;
+    // What a loaded banner reports, in dp.
+    static constexpr int kBannerHeightDp = 50;
+
     // The one SDK of the process, as a real SDK is.
     static AdvertisingSdk& Instance();
+    // An application key as the network issues them: 48 lowercase hexadecimal characters.
+    static bool IsValidAppKey(std::string_view key);
+    // Runs the SDK's timers on this engine's frames. Once per engine; the service goes with it.
+    static void Attach(engine::Engine& engine);
 
-    void Start(std::string_view appKey, const std::set<AdType>& types, bool consent);
+    // An invalid key leaves everything off and logs one error line, which never shows the key.
+    // A second start is ignored, as a real SDK ignores it.
+    bool Start(std::string_view appKey, const std::set<AdType>& types, bool consent);
     bool IsStarted() const { return started_; }
-    const std::string& AppKey() const { return appKey_; }
     bool HasConsent() const { return consent_; }
 
     void SetBannerListener(BannerListener* listener, std::weak_ptr<engine::Lifetime> lifetime);
@@ -72,9 +94,11 @@ public:
     void SetRewardedVideoListener(RewardedVideoListener* listener,
                                   std::weak_ptr<engine::Lifetime> lifetime);
 
-    // Asks for an ad of that type to be loaded in the background.
+    // Asks for an ad of that type to be loaded in the background, unless one is loaded or
+    // loading already.
     void Preload(AdType type);
     bool PreloadRequested(AdType type) const { return preloads_.contains(type); }
+    // Kept as a flag: nothing on a desktop mutes calls.
     void SetMuteVideosIfCallsMuted(bool mute) { muteVideosIfCallsMuted_ = mute; }
     bool MuteVideosIfCallsMuted() const { return muteVideosIfCallsMuted_; }
 
@@ -85,16 +109,32 @@ public:
     // The ad on screen now, if a video or interstitial is; a banner does not count.
     bool IsShowing(AdType type) const { return showing_ && *showing_ == type; }
     bool IsBannerShown() const { return bannerShown_; }
+    // A video or interstitial covers the screen, or went away during this frame: the tap that
+    // closed it must not reach the game below either.
+    bool IsShowingFullScreen() const;
+    // Seconds left of the rewarded video on screen; 0 without one.
+    double VideoSecondsLeft() const { return videoLeft_; }
 
-    // The stand-in's own controls. Each is false, and does nothing, when there is nothing to
-    // act on: the SDK not started, the type not started, or no video on screen.
+    // One frame's worth of the SDK's own work: loads that are due, the video's countdown.
+    void Advance(double seconds);
+    // Something is under way that the frame loop must stay awake for.
+    bool IsBusy() const;
+
+    // The stand-in's controls. Each is false, and does nothing, when there is nothing to act
+    // on: the SDK not started, the type not started, or no ad loaded or on screen.
+    // An ad of that type arrives now.
     bool MarkLoaded(AdType type);
+    // The next load of that type fails; the next show of a loaded one fails.
+    bool FailNextLoad(AdType type);
+    bool FailNextShow(AdType type);
+    // The loaded ad of that type goes stale; a shown banner comes down until the next one loads.
+    bool Expire(AdType type);
     // A rewarded video watched to its end pays its reward, then closes; an interstitial closes.
     bool FinishShownVideo();
     // Closed early: a rewarded video pays nothing.
     bool CloseShownVideo();
 
-    // Back to the state of a fresh process, for tests.
+    // Back to the state of a fresh process, for tests; takes down what is drawn.
     void Reset();
 
 private:
@@ -110,20 +150,39 @@ private:
     };
 
     bool Serves(AdType type) const { return started_ && types_.contains(type); }
+    static double LoadDelay(AdType type);
+    void ScheduleLoad(AdType type, double seconds);
+    void LoadDue(AdType type);
+    void ShowBanner();
+    void EndShown(bool finished);
+    // A tap on the drawn ad.
+    void Clicked(AdType type);
+
+    void ReportLoaded(AdType type);
+    void ReportFailedToLoad(AdType type);
+    void ReportShown(AdType type);
+    void ReportShowFailed(AdType type);
+    void ReportExpired(AdType type);
 
     bool started_ = false;
     bool consent_ = false;
-    std::string appKey_;
     std::set<AdType> types_;
     std::set<AdType> preloads_;
     std::set<AdType> loaded_;
+    // Seconds until each load under way arrives.
+    std::map<AdType, double> loading_;
+    std::set<AdType> failNextLoad_;
+    std::set<AdType> failNextShow_;
     std::optional<AdType> showing_;
+    double videoLeft_ = 0;
+    long endedAtFrame_ = -1;
     bool bannerRequested_ = false;
     bool bannerShown_ = false;
     bool muteVideosIfCallsMuted_ = false;
     Held<BannerListener> banner_;
     Held<InterstitialListener> interstitial_;
     Held<RewardedVideoListener> rewarded_;
+    HouseAds houseAds_;
 };
 
 }  // namespace stillframe

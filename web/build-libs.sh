@@ -20,64 +20,69 @@ jobs=$(nproc)
 
 say() { echo "build-libs: $*" >&2; }
 
-# The suite's entries as they are, with deb-src in place of deb (stanzas of the deb822 files,
-# then one-line entries): the archive and its keys stay whatever the machine already trusts.
-source_entries() {
-    local suite=$1 file
-    shopt -s nullglob
+# The suite's entries as the machine has them, with deb-src in place of deb, so the archive and
+# its keys stay whatever apt already trusts: deb822 stanzas, then one-line entries.
+deb822_source_entries() {
+    local file
     for file in /etc/apt/sources.list.d/*.sources; do
-        [[ $file == */stillframe-src.sources ]] && continue
-        awk -v suite="$suite" '
+        [[ -f $file && $file != */stillframe-src.sources ]] || continue
+        awk -v suite="$1" '
             BEGIN { RS = ""; ORS = "\n\n" }
             $0 ~ ("Suites:[^\n]*[[:space:]]" suite "(-[a-z]+)?([[:space:]]|$)") &&
             $0 ~ /Types:[^\n]*deb([[:space:]]|$)/ {
                 sub(/Types:[^\n]*/, "Types: deb-src"); print
             }' "$file"
     done
+}
+
+one_line_source_entries() {
+    local file
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [[ -f $file ]] || continue
-        sed -n -E "s/^deb (\[[^]]*\] )?([^ ]+ $suite(-[a-z]+)?( |\$).*)/deb-src \1\2/p" "$file"
+        [[ -f $file && $file != */stillframe-src.list ]] || continue
+        sed -n -E "s/^deb (\[[^]]*\] )?([^ ]+ $1(-[a-z]+)?( |\$).*)/deb-src \1\2/p" "$file"
     done
-    shopt -u nullglob
 }
 
 ensure_deb_src() {
     apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources && return
-    local suite entries
+    local suite stanzas lines
     suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    entries=$(source_entries "$suite")
-    if [[ -z $entries ]]; then
+    stanzas=$(deb822_source_entries "$suite")
+    lines=$(one_line_source_entries "$suite")
+    if [[ -z $stanzas$lines ]]; then
         say "no apt entry for $suite to copy as deb-src; add one by hand"
         exit 1
     fi
     if [[ $(id -u) -ne 0 ]]; then
-        say "apt has no source entries. As root, save these lines as"
-        say "/etc/apt/sources.list.d/stillframe-src.sources and run apt-get update:"
-        echo "$entries" >&2
+        say "apt has no deb-src entries. As root, add these and run apt-get update:"
+        if [[ -n $stanzas ]]; then
+            say "in /etc/apt/sources.list.d/stillframe-src.sources:"
+            echo "$stanzas" >&2
+        fi
+        if [[ -n $lines ]]; then
+            say "in /etc/apt/sources.list.d/stillframe-src.list:"
+            echo "$lines" >&2
+        fi
         exit 1
     fi
     say "adding deb-src entries for $suite"
-    local file=/etc/apt/sources.list.d/stillframe-src.sources
-    [[ $entries == Types:* ]] || file=/etc/apt/sources.list.d/stillframe-src.list
-    echo "$entries" >"$file.new"
-    mv "$file.new" "$file"
+    [[ -z $stanzas ]] || echo "$stanzas" >/etc/apt/sources.list.d/stillframe-src.sources
+    [[ -z $lines ]] || echo "$lines" >/etc/apt/sources.list.d/stillframe-src.list
     apt-get update -q >&2
 }
 
-# The .dsc each `apt-get source` would fetch names the exact version.
-source_version() {
-    apt-get source --print-uris --only-source "$1" 2>/dev/null | grep -o "[^/' ]*\.dsc'" |
-        tr -d "'" | head -n1
-}
-
 ensure_deb_src
+# The .dsc files apt-get source would fetch name the exact versions.
+versions=$(apt-get source --print-uris --only-source "${sources[@]}" 2>&1 |
+    grep -o "[^/' ]*\.dsc'" | tr -d "'") || true
+if [[ $(wc -l <<<"$versions") -ne ${#sources[@]} ]]; then
+    say "apt-get does not find all of ${sources[*]} as source packages:"
+    apt-get source --print-uris --only-source "${sources[@]}" >&2 || true
+    exit 1
+fi
 stamp_input=$(
     sha256sum web/build-libs.sh
-    for package in "${sources[@]}"; do
-        version=$(source_version "$package")
-        [[ -n $version ]] || { say "apt-get knows no source package $package" && exit 1; }
-        echo "$version"
-    done
+    echo "$versions"
     emcc --version | head -n1
     dpkg-query -W -f='${Version}\n' nlohmann-json3-dev
 )

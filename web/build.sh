@@ -15,6 +15,12 @@ export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 
+# CMake keeps what it found in the last prefix; libraries built anew start the build afresh.
+if [[ $(cat build-web/libs-prefix 2>/dev/null) != "$prefix" ]]; then
+    rm -rf build-web
+    mkdir -p build-web
+    echo "$prefix" >build-web/libs-prefix
+fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTILLFRAME_WEB=ON \
     -DSTILLFRAME_TESTS=OFF -DSTILLFRAME_BENCH=OFF \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null

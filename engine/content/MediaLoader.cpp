@@ -120,14 +120,26 @@ void MediaLoader::LoadTexture(const nlohmann::json& entry, size_t number) {
 std::shared_ptr<Texture> MediaLoader::ReadTexture(Platform& platform,
                                                   const std::filesystem::path& file,
                                                   const std::string& name) {
-    if (std::optional<Texture> image = platform.LoadImage(file)) {
-        auto texture = std::make_shared<Texture>(image->Width(), image->Height(), name);
-        texture->SetPixels(0, 0, image->Width(), image->Height(), image->Pixels());
-        return texture;
-    }
-    // FIXME: blank until the platform decodes images; only the size is the picture's.
+    // A PNG's size is in its header, so its pixels wait until something shows it: decoding every
+    // level's pictures at start cost most of the start-up time and memory.
     if (const std::optional<ImageHeader> header = ImageHeader::ReadPng(file)) {
-        return std::make_shared<Texture>(header->width, header->height, name);
+        // The engine's platform outlives the textures it loads: the engine holds it for its
+        // whole life, and a frame drawn after the engine is gone is drawn by the platform.
+        Platform* decoder = &platform;
+        const int width = header->width, height = header->height;
+        return Texture::Deferred(width, height, name, [decoder, file, width, height] {
+            std::optional<Texture> image = decoder->LoadImage(file);
+            // Without a decoder, or for a body that cannot be decoded, the picture stays blank.
+            if (!image || image->Width() != width || image->Height() != height) {
+                return std::vector<uint32_t>();
+            }
+            return image->TakePixels();
+        });
+    }
+    // Other formats only the platform can size, by decoding them now.
+    if (std::optional<Texture> image = platform.LoadImage(file)) {
+        return std::make_shared<Texture>(image->Width(), image->Height(), image->TakePixels(),
+                                         name);
     }
     return nullptr;
 }

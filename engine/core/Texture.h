@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,17 @@ namespace engine {
 // backends upload a texture again whenever its revision changes.
 class Texture {
 public:
+    // Makes the pixels of a deferred texture, width × height of them; fewer (none, for a
+    // picture that cannot be decoded) leave the rest clear.
+    using Decode = std::function<std::vector<uint32_t>()>;
+
     Texture(int width, int height, std::string name = {});
+    // Takes the pixels as they are, padded clear or cut to width × height.
+    Texture(int width, int height, std::vector<uint32_t> pixels, std::string name = {});
+    // A texture whose pixels are made when something first reads or writes them: the pictures
+    // of every level are loaded at start, but only those shown cost memory and decoding time.
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::string name,
+                                             Decode decode);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -25,12 +37,27 @@ public:
     // Marks the changes as ready to be drawn.
     void Apply() { ++revision_; }
     uint64_t Revision() const { return revision_; }
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    const std::vector<uint32_t>& Pixels() const {
+        MakePixels();
+        return pixels_;
+    }
+    // Hands the pixels over, leaving the texture clear; for decoders that build one to give.
+    std::vector<uint32_t> TakePixels();
+    // Whether the pixels exist yet (a deferred texture's are made on first use).
+    bool HasPixels() const { return !decode_; }
 
 private:
+    void MakePixels() const {
+        if (decode_) RunDecode();
+    }
+    void RunDecode() const;
+    size_t Area() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+
     int width_, height_;
     std::string name_;
-    std::vector<uint32_t> pixels_;
+    // Made on first use for a deferred texture, hence mutable behind const reads.
+    mutable std::vector<uint32_t> pixels_;
+    mutable Decode decode_;
     uint64_t revision_ = 1;
 };
 

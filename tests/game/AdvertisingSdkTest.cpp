@@ -52,7 +52,8 @@ protected:
     ~AdvertisingSdkTest() override { sdk.Reset(); }
 
     void StartAll() {
-        sdk.Start("key", {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
+        sdk.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
+                  {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     }
 
     AdvertisingSdk& sdk = AdvertisingSdk::Instance();
@@ -69,7 +70,7 @@ TEST_F(AdvertisingSdkTest, NothingHappensBeforeStart) {
     EXPECT_TRUE(recorder.heard.empty());
 
     // Only the types asked for at start are served.
-    sdk.Start("key", {AdType::Banner}, true);
+    sdk.Start("0123456789abcdef0123456789abcdef0123456789abcdef", {AdType::Banner}, true);
     EXPECT_FALSE(sdk.MarkLoaded(AdType::Interstitial));
     EXPECT_TRUE(sdk.MarkLoaded(AdType::Banner));
 }

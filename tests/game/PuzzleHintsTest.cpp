@@ -125,7 +125,8 @@ TEST_F(PuzzleHintsTest, AWatchedVideoPaysOneHintAndAClosedOneNothing) {
     Open("Level_1_", 0);
     SetBalance(0);
     AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    ads.Start("key", {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
+    ads.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
+              {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     EXPECT_TRUE(ads.MuteVideosIfCallsMuted());
 
     ads.MarkLoaded(AdType::RewardedVideo);

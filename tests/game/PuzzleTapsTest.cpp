@@ -168,7 +168,8 @@ TEST_F(PuzzleTapsTest, PicturesChangeByTheArrowsAndTheLevelEndsAtThePictureList)
     // when one is loaded.
     Open("Level_1_", 2);
     AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    ads.Start("key", {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
+    ads.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
+              {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     ads.MarkLoaded(AdType::Interstitial);
     Tap("Canvas/ButtonNext");
     EXPECT_EQ(RefreshPics::picsSelected, 2);

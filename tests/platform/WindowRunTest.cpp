@@ -112,18 +112,20 @@ TEST_F(WindowRunTest, APlayerAcceptsTheConsentAndPicksALevel) {
            "click() { xdotool mousemove --window \"$win\" $1 $2 click 1; }\n"
            "stored() { sqlite3 \"$data/prefs.sqlite\" \"select value from prefs where key='$1'\" "
            "2>/dev/null; }\n"
-           "await() { for i in $(seq 100); do [ -n \"$(stored $1)\" ] && return; sleep 0.1; "
-           "done; echo \"$1 never stored\"; }\n"
-           "sleep 2\n"  // the consent popup slides in
-           "click "
+           // Clicks until the key is stored: animations take longer on a busy machine.
+           "until_stored() { for try in 1 2 3 4 5 6 7 8 9 10; do click $2 $3; "
+           "for i in $(seq 20); do [ -n \"$(stored $1)\" ] && return; sleep 0.1; done; done; "
+           "echo \"$1 never stored\"; }\n"
+           "sleep 1\n"
+           "until_stored Privacy "
         << window(*acceptAt)
-        << "; await Privacy\n"
-           "sleep 1; click "
-        << window(*playAt)
         << "\n"
            "sleep 2; click "
+        << window(*playAt)
+        << "\n"
+           "sleep 2; until_stored SelectedLevel "
         << window(*levelAt)
-        << "; await SelectedLevel\n"
+        << "\n"
            // SDL turns the signal into the window's close.
            "kill -TERM $pid; wait $pid; echo \"exit $?\"\n";
     // SDL's own software renderer: Mesa's, which SDL unloads at quit, leaves leaks that

@@ -28,8 +28,7 @@ std::optional<Texture> SdlImages::Decode(const std::filesystem::path& file) {
                         static_cast<size_t>(width) * sizeof(uint32_t));
         }
         SDL_UnlockSurface(surface);
-        texture.emplace(width, height);
-        texture->SetPixels(0, 0, width, height, pixels);
+        texture.emplace(width, height, std::move(pixels));
     }
     SDL_FreeSurface(surface);
     return texture;

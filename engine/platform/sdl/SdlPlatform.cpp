@@ -21,9 +21,7 @@ EM_JS(void, OpenInNewTab, (const char* url),
 
 namespace engine {
 
-namespace {
-
-bool OpensAsLink(std::string_view url) {
+bool SdlPlatform::OpensAsLink(std::string_view url) {
     // Controls and blanks never belong in a link; refusing them keeps the handler's input plain.
     if (std::any_of(url.begin(), url.end(),
                     [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; })) {
@@ -36,6 +34,8 @@ bool OpensAsLink(std::string_view url) {
            (lower.starts_with("http://") && url.size() > 7) ||
            (lower.starts_with("market:") && url.size() > 7);
 }
+
+namespace {
 
 bool IsBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
@@ -69,6 +69,13 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
         return false;
     }
     started_ = true;
+    // Without a display SDL falls back to drivers that show nothing; a game nobody can see
+    // would run for ever, so only a driver asked for by name may be one of those.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        log_.Error("The window cannot open: there is no display");
+        return false;
+    }
     // Hidden until the first frame is drawn, so it never shows an empty window.
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,

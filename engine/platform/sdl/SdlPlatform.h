@@ -50,6 +50,7 @@ public:
     void PlaySound(int soundId, float volume) override;
     // Only web and store links open; anything else is refused and logged.
     void OpenUrl(std::string_view url) override;
+    static bool OpensAsLink(std::string_view url);
     Vec2 ScreenSize() const override;
 
 private:

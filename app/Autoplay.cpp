@@ -1,0 +1,288 @@
+#include "app/Autoplay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "app/SceneDump.h"
+#include "data/LevelContent.h"
+#include "data/WordsDatabase.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TextMesh.h"
+#include "engine/core/UiText.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/GameController.h"
+#include "screens/LevelSelect.h"
+#include "screens/PicsSelect.h"
+
+namespace stillframe {
+
+namespace {
+
+using engine::GameObject;
+
+constexpr int kMainMenu = 0;
+constexpr int kLevelSelect = 1;
+constexpr int kPictureSelect = 2;
+constexpr int kPuzzle = 3;
+
+// Built by appending: g++ 12 warns falsely on `"\"" + text` joins.
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+std::string LetterOf(const GameObject* object) {
+    const GameObject* letter = object ? object->FindChild("Letter") : nullptr;
+    const auto* text = letter ? letter->GetComponent<engine::TextMesh>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+// A tile still in the pool: shown, and its collider not yet turned off by a tap.
+bool IsFree(const GameObject* tile) {
+    const auto* collider = tile ? tile->GetComponent<engine::BoxCollider2D>() : nullptr;
+    return collider && collider->Enabled() && tile->ActiveInHierarchy();
+}
+
+bool IsSeparator(const std::string& character) {
+    return character == GameController::kSpace || character == GameController::kSlash;
+}
+
+// "7/15" on a level tile: whether it still has titles to solve.
+bool HasUnsolved(const GameObject& tile) {
+    const GameObject* counter = tile.FindChild("NumberSolved");
+    const auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr;
+    if (!text) return false;
+    const size_t slash = text->text.find('/');
+    if (slash == std::string::npos) return false;
+    return text->text.substr(0, slash) != text->text.substr(slash + 1);
+}
+
+bool IsInteractable(const GameObject* object) {
+    const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    return button && button->Enabled() && button->IsInteractable() && object->ActiveInHierarchy();
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform)
+    : engine_(engine), platform_(platform) {}
+
+int Autoplay::Run() {
+    const auto started = std::chrono::steady_clock::now();
+    const long framesAtStart = engine_.FrameCount();
+    Settle();
+    const int all = AllTitles();
+    if (all == 0) return Fail("the content has no titles to play");
+    const int solvedAtStart = SolvedTitles();
+    int solved = solvedAtStart;
+    int movesSinceSolve = 0;
+    while (solved < all || engine_.GetScene().FindByName("WinPopup(Clone)")) {
+        if (engine_.QuitRequested()) return Fail("the game quit before every title was solved");
+        const std::string problem = Move();
+        if (!problem.empty()) return Fail(problem);
+        const int now = SolvedTitles();
+        movesSinceSolve = now > solved ? 0 : movesSinceSolve + 1;
+        solved = now;
+        if (movesSinceSolve > kMovesWithoutProgress) {
+            return Fail("no title solved in " + std::to_string(kMovesWithoutProgress) +
+                        " moves, on screen " + std::to_string(engine_.CurrentScreen()));
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int played = solved - solvedAtStart;
+    std::printf(
+        "autoplay: %d/%d titles solved; %d puzzles in %.2f s and %ld frames, %.1f puzzles per "
+        "second\n",
+        solved, all, played, seconds, engine_.FrameCount() - framesAtStart,
+        seconds > 0 ? played / seconds : 0.0);
+    engine_.Quit();
+    return 0;
+}
+
+std::string Autoplay::Move() {
+    switch (engine_.CurrentScreen()) {
+        case kMainMenu:
+            return MoveOnMainMenu();
+        case kLevelSelect:
+            return MoveOnLevelSelect();
+        case kPictureSelect:
+            return MoveOnPictureSelect();
+        case kPuzzle:
+            return MoveOnPuzzle();
+        default:
+            return "the bot does not know screen " + std::to_string(engine_.CurrentScreen());
+    }
+}
+
+std::string Autoplay::MoveOnMainMenu() {
+    const GameObject* consent = engine_.GetScene().Find("MainMenu/Canvas/PopupGDPR");
+    if (consent && consent->ActiveInHierarchy()) {
+        return Tap("MainMenu/Canvas/PopupGDPR/PanelGDPR/ButtonAccept");
+    }
+    return Tap("MainMenu/Canvas/PlayButton");
+}
+
+std::string Autoplay::MoveOnLevelSelect() {
+    const GameObject* container = engine_.GetScene().Find(LevelSelect::kContainer);
+    if (!container) return "the level select screen shows no levels";
+    for (const auto& tile : container->Children()) {
+        // A locked level's button is off.
+        if (IsInteractable(tile.get()) && HasUnsolved(*tile)) return Tap(tile.get());
+    }
+    return "no open level has a title left to solve";
+}
+
+std::string Autoplay::MoveOnPictureSelect() {
+    const GameObject* container = engine_.GetScene().Find(PicsSelect::kContainer);
+    if (!container) return "the picture select screen shows no pictures";
+    for (const auto& tile : container->Children()) {
+        const GameObject* solvedMark = tile->FindChild("SolvedPics");
+        if (!solvedMark || !solvedMark->ActiveSelf()) return Tap(tile.get());
+    }
+    return Tap("PicsSelect/Canvas/TopBox/BackButton");
+}
+
+std::string Autoplay::MoveOnPuzzle() {
+    if (DismissPopup()) return {};
+    const GameObject* holder = engine_.GetScene().Find("GameController");
+    const auto* controller = holder ? holder->GetComponent<GameController>() : nullptr;
+    if (!controller) return "the puzzle screen has no controller";
+    if (!controller->win && !controller->separedWord.empty()) {
+        bool letter = false;
+        std::string problem = SpellNext(*controller, letter);
+        if (problem.empty() || !letter) return problem;
+    }
+    const GameObject* back = engine_.GetScene().Find("Canvas/TopBox/BackToPics");
+    if (!IsInteractable(back)) return "the way back from the puzzle is closed";
+    return Tap(back);
+}
+
+std::string Autoplay::SpellNext(const GameController& controller, bool& letter) {
+    const std::vector<std::string>& title = controller.separedWord;
+    const auto& fields = controller.instanciedAnswerFields;
+    size_t next = title.size();
+    // What the empty fields after the next one still need, so the apostrophe's field (which
+    // takes any tile) never uses up a letter of the title.
+    std::map<std::string, int> needed;
+    for (size_t i = 0; i < title.size() && i < fields.size(); ++i) {
+        if (IsSeparator(title[i])) continue;
+        const GameObject* field = fields[i].Get();
+        if (!field) return "field " + std::to_string(i + 1) + " of the title is missing";
+        const std::string shown = LetterOf(field);
+        if (!shown.empty()) {
+            if (shown != title[i] && title[i] != GameController::kApostrophe) {
+                return "field " + std::to_string(i + 1) + " holds " + Quoted(shown) + ", not " +
+                       Quoted(title[i]);
+            }
+            continue;
+        }
+        if (next == title.size()) {
+            next = i;
+        } else if (title[i] != GameController::kApostrophe) {
+            ++needed[title[i]];
+        }
+    }
+    // Every field is full and the title is right; the solve lands with the frame that follows.
+    if (next == title.size()) return {};
+
+    std::map<std::string, int> free;
+    for (const auto& handle : controller.instanciedButtons) {
+        if (IsFree(handle.Get())) ++free[LetterOf(handle.Get())];
+    }
+    const std::string& wanted = title[next];
+    for (const auto& handle : controller.instanciedButtons) {
+        const GameObject* tile = handle.Get();
+        if (!IsFree(tile)) continue;
+        const std::string tileLetter = LetterOf(tile);
+        const bool fits = wanted == GameController::kApostrophe
+                              ? free[tileLetter] > needed[tileLetter]
+                              : tileLetter == wanted;
+        if (!fits) continue;
+        letter = true;
+        return Tap(tile);
+    }
+    return "no free tile for " + Quoted(wanted) + ", character " + std::to_string(next + 1) +
+           " of " + Quoted(controller.word);
+}
+
+bool Autoplay::DismissPopup() {
+    engine::Scene& scene = engine_.GetScene();
+    // The win popup stands nearest the camera, so it is closed first.
+    if (GameObject* win = scene.FindByName("WinPopup(Clone)")) {
+        for (const char* button : {"ContinueGameWinButton", "ContinueLevelWinButton"}) {
+            const GameObject* found = win->FindChild(button);
+            if (found && found->ActiveInHierarchy()) return Tap(found).empty();
+        }
+    }
+    if (GameObject* rate = scene.FindByName("RateUsPopup(Clone)")) {
+        return Tap(rate->FindChild("NoRateButton")).empty();
+    }
+    if (GameObject* confirm = scene.FindByName("AreYouSurePopup(Clone)")) {
+        return Tap(confirm->FindChild("NoButton")).empty();
+    }
+    return false;
+}
+
+std::string Autoplay::Tap(const GameObject* object) {
+    if (!object) return "nothing to tap";
+    const auto point = SceneDump::TapPoint(engine_, *object);
+    if (!point) return Quoted(object->Path()) + " cannot be tapped";
+    const bool letterTile = engine_.CurrentScreen() == kPuzzle && object->Tag() == "LetterButton";
+    platform_.QueueTap(*point);
+    engine_.RunFrame();
+    // Tiles stand still while they fade, so letters go one a frame; anything else may open a
+    // screen or a popup that slides in first.
+    if (!letterTile) Settle();
+    return {};
+}
+
+std::string Autoplay::Tap(const std::string& path) {
+    const GameObject* object = engine_.GetScene().Find(path);
+    if (!object)
+        return "no " + Quoted(path) + " on screen " + std::to_string(engine_.CurrentScreen());
+    return Tap(object);
+}
+
+void Autoplay::Settle() {
+    // The frame after a screen load runs its start hooks, which may set things moving.
+    engine_.RunFrame();
+    for (int i = 0; i < kSettleFrames && !engine_.IsIdle() && !engine_.QuitRequested(); ++i)
+        engine_.RunFrame();
+}
+
+int Autoplay::SolvedTitles() const {
+    const GameObject* databases = engine_.GetScene().Find(LevelContent::kTemplateName);
+    if (!databases) return 0;
+    int solved = 0;
+    for (const auto& level : databases->Children()) {
+        if (const auto* database = level->GetComponent<WordsDatabase>()) {
+            for (const bool flag : database->solvedWords)
+                solved += flag ? 1 : 0;
+        }
+    }
+    return solved;
+}
+
+int Autoplay::AllTitles() const {
+    const GameObject* databases = engine_.GetScene().Find(LevelContent::kTemplateName);
+    if (!databases) return 0;
+    int titles = 0;
+    for (const auto& level : databases->Children()) {
+        if (const auto* database = level->GetComponent<WordsDatabase>())
+            titles += static_cast<int>(database->words_List.size());
+    }
+    return titles;
+}
+
+int Autoplay::Fail(const std::string& why) const {
+    engine_.GetLog().Error("autoplay: " + why);
+    return 1;
+}
+
+}  // namespace stillframe

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Button.h"
+#include "tests/screens/MenuTestSupport.h"
+#include "services/AdvertisingSdk.h"
+#include "services/HouseAds.h"
+#include "services/ShowBannerAd.h"
+
+namespace stillframe::menu_test {
+namespace {
+
+// The main menu with advertising as a run has it: the SDK's frame hook on the engine, as main
+// adds it, and a fresh SDK for each run, as a fresh process has.
+class AdsMenuTest : public MenuTest {
+protected:
+    AdsMenuTest() { ads.Reset(); }
+    ~AdsMenuTest() override { ads.Reset(); }
+
+    void Launch() {
+        ads.Reset();
+        game.reset();
+        platform = std::make_unique<engine::HeadlessPlatform>();
+        game = std::make_unique<engine::Engine>(*platform, engine::KeyValueStore::Open(folder, log),
+                                                log);
+        AdvertisingSdk::Attach(*game);
+        engine::ContentLoader content(*game, kShippedContent);
+        content.Load();
+        LevelContent(*game, kMenuLevels).Load();
+        ASSERT_TRUE(game->LoadScreenNow(0));
+        Settle();
+    }
+    // The player accepts the consent popup; the menu comes up again, and starts the SDK in its
+    // first frame.
+    void Consent() { Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept")); }
+    void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
+    void OpenShop() {
+        Tap(Menu("ShopButton"));
+        Settle();
+    }
+
+    int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
+    std::string BalanceText() const { return Text(Menu("ShopPopup/YourHints/TotalHints")); }
+    ShowBannerAd* Banner() const {
+        GameObject* databases = Find("Databases");
+        return databases ? databases->GetComponent<ShowBannerAd>() : nullptr;
+    }
+    bool Logged(const std::string& line) const {
+        const std::vector<std::string> lines = log.Infos();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+};
+
+TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
+    Launch();
+    Wait(2);
+    ASSERT_NE(Banner(), nullptr);
+    EXPECT_FALSE(Banner()->Enabled());
+    EXPECT_FALSE(ads.IsStarted());
+    EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
+    // The consent popup covers the shop, so the control is clicked as its binding runs.
+    const int balance = Balance();
+    Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
+    Wait(6);
+    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_EQ(Balance(), balance);
+    EXPECT_TRUE(log.Infos().empty());
+
+    // After a reset the SDK of this run still serves, but consent is gone with the rest.
+    Consent();
+    Wait(1);
+    ASSERT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+    Tap(Menu("SettingsButton"));
+    Settle();
+    Tap(Menu("SettingsPopup/ResetButton"));
+    Settle();
+    Tap(Menu("SettingsPopup/AreYouSurePopup/YesButton"));
+    Settle();
+    ASSERT_TRUE(Shown(Menu("PopupGDPR")));
+    EXPECT_FALSE(Banner()->Enabled());
+    EXPECT_NE(Find(HouseAds::kBannerName), nullptr);  // nothing stops a started SDK
+    Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+}
+
+TEST_F(AdsMenuTest, AWatchedVideoPaysExactlyOneHintAndAClosedOneNothing) {
+    Launch();
+    Consent();
+    EXPECT_TRUE(Banner()->Enabled());
+    EXPECT_TRUE(ads.IsStarted());
+    EXPECT_TRUE(ads.MuteVideosIfCallsMuted());
+    Frames(29);
+    EXPECT_FALSE(ads.IsBannerShown());
+    Frames(1);
+    EXPECT_TRUE(ads.IsBannerShown());
+    ASSERT_NE(Find(HouseAds::kBannerName), nullptr);
+    Frames(29);
+    EXPECT_FALSE(ads.IsLoaded(AdType::RewardedVideo));
+    Frames(1);
+    EXPECT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+
+    OpenShop();
+    const int balance = Balance();
+    EXPECT_EQ(BalanceText(), std::to_string(balance));
+    Tap(Menu("ShopPopup/HintFreeButton"));
+    ASSERT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(Text("HouseAd/Countdown"), "Reward in 5");
+    // The shop's close control lies under the ad: the tap is the ad's, not the shop's.
+    Tap(Menu("ShopPopup/CloseButton"));
+    EXPECT_TRUE(Shown(Menu("ShopPopup")));
+    EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_TRUE(Logged("Video clicked"));
+
+    // The video counts from the frame after it came up: with the shop tap, 121 of its 300.
+    Wait(2);
+    EXPECT_EQ(Text("HouseAd/Countdown"), "Reward in 3");
+    Frames(300 - 121 - 1);
+    EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(Balance(), balance);
+    Frames(1);
+    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_EQ(Find(HouseAds::kFullScreenName), nullptr);
+    EXPECT_EQ(Balance(), balance + 1);
+    EXPECT_EQ(BalanceText(), std::to_string(balance + 1));
+
+    // The next video comes after the same delay; closed early, it pays nothing.
+    EXPECT_FALSE(ads.IsLoaded(AdType::RewardedVideo));
+    Wait(1);
+    ASSERT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+    Tap(Menu("ShopPopup/HintFreeButton"));
+    Wait(4);
+    Tap("HouseAd/CloseButton");
+    EXPECT_FALSE(ads.IsShowingFullScreen());
+    Wait(2);
+    EXPECT_EQ(Balance(), balance + 1);
+    EXPECT_EQ(BalanceText(), std::to_string(balance + 1));
+    // The banner stays through it all, and across screens.
+    Tap(Menu("PlayButton"));
+    EXPECT_EQ(game->CurrentScreen(), 1);
+    EXPECT_NE(Find(HouseAds::kBannerName), nullptr);
+}
+
+TEST_F(AdsMenuTest, AnInvalidKeyLogsOneLineWithoutItAndNothingLoads) {
+    Launch();
+    Consent();
+    const std::string valid(kSecretKey);
+    std::string capitals = valid;
+    capitals[10] = 'A';
+    std::string notHex = valid;
+    notHex[0] = 'g';
+    const struct {
+        const char* what;
+        std::string key;
+    } cases[] = {
+        {"47 characters", valid.substr(0, 47)}, {"49 characters", valid + "0"},
+        {"a capital", capitals},                {"not hexadecimal", notHex},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSettings::Set({c.key, "https://maker.example", "play.example", "org.example.stillframe",
+                           "https://config.example"});
+        log.Clear();
+        Launch();
+        Wait(2);
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("advertisingAppKey"), std::string::npos) << errors[0];
+        if (!c.key.empty()) {
+            for (const engine::LogLine& line : log.Lines())
+                EXPECT_EQ(line.text.find(c.key), std::string::npos) << line.text;
+        }
+        EXPECT_FALSE(ads.IsStarted());
+        EXPECT_FALSE(ads.IsLoaded(AdType::RewardedVideo));
+        EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
+        EXPECT_TRUE(log.Infos().empty());
+    }
+}
+
+}  // namespace
+}  // namespace stillframe::menu_test
