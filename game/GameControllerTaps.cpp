@@ -26,8 +26,12 @@ bool Contains(const std::string& name, std::string_view part) {
 }  // namespace
 
 void GameController::Update() {
-    ClicDetections();
-    KeyboardPlay();
+    // The world's hit test and the keys know nothing of the interface: a full-screen ad, drawn
+    // over everything, would otherwise let taps and typing through to the board below.
+    if (!AdvertisingSdk::Instance().IsShowingFullScreen()) {
+        ClicDetections();
+        KeyboardPlay();
+    }
     ShowHintsLogs();
     TotalHints();
 }
@@ -36,9 +40,6 @@ void GameController::ClicDetections() {
     engine::Engine& engine = engine::Engine::Current();
     const engine::InputState& input = engine.Input();
     if (!input.pointerReleased) return;
-    // The world's hit test does not know the interface: a full-screen ad, drawn over everything,
-    // would otherwise let the tap through to the board below.
-    if (AdvertisingSdk::Instance().IsShowingFullScreen()) return;
     const engine::Vec3 world = engine.GetCamera().ScreenToWorld(input.pointerPosition, kTapDepth);
     engine::BoxCollider2D* hit = engine.GetScene().OverlapPoint({world.x, world.y});
     if (!hit) return;

@@ -112,8 +112,6 @@ public:
     // A video or interstitial covers the screen, or went away during this frame: the tap that
     // closed it must not reach the game below either.
     bool IsShowingFullScreen() const;
-    // Seconds left of the rewarded video on screen; 0 without one.
-    double VideoSecondsLeft() const { return videoLeft_; }
 
     // One frame's worth of the SDK's own work: loads that are due, the video's countdown.
     void Advance(double seconds);

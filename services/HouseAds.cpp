@@ -22,6 +22,7 @@ constexpr engine::Color kGold{0.95f, 0.69f, 0.2f, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kDark{0.08f, 0.1f, 0.15f, 1};
 constexpr engine::Color kMuted{0.62f, 0.7f, 0.78f, 1};
+constexpr engine::Color kPale{0.91f, 0.93f, 0.96f, 1};
 
 engine::GameObject& Rect(engine::GameObject& parent, std::string name, engine::Vec2 at,
                          engine::Vec2 size) {
@@ -91,8 +92,8 @@ void HouseAds::ShowFullScreen(bool rewarded, std::function<void()> onClick,
     Image(panel, kPanel);
     panel.GetComponent<engine::UiImage>()->raycastTarget = false;
     Text(Rect(panel, "Headline", {0, 200}, {860, 200}), "STILLFRAME", 110, kGold);
-    Text(Rect(panel, "Tagline", {0, -20}, {860, 200}), "One frame. One film.\nCan you name it?",
-         56, kWhite);
+    Text(Rect(panel, "Tagline", {0, -20}, {860, 200}), "One frame. One film.\nCan you name it?", 56,
+         kWhite);
     Text(Rect(panel, "Offer", {0, -280}, {860, 140}),
          rewarded ? "Watch to the end for a free hint" : "Ten levels of film stills", 44, kMuted);
 
@@ -124,9 +125,10 @@ void HouseAds::ShowBanner(std::function<void()> onClick) {
     auto root = OverlayRoot(kBannerName, kBannerOrder);
     const float bottom = -kScreen.y / 2 + kBannerHeight / 2;
     engine::GameObject& strip = Rect(*root, "Strip", {0, bottom}, {kScreen.x, kBannerHeight});
-    Image(strip, kGold);
+    Image(strip, kPale);
     OnTap(strip, std::move(onClick));
-    Text(Rect(strip, "Text", {0, 0}, {1000, kBannerHeight}), "STILLFRAME - name the film", 48,
+    Text(Rect(strip, "Label", {-480, 0}, {90, kBannerHeight}), "Ad", 34, kPanel);
+    Text(Rect(strip, "Text", {40, 0}, {900, kBannerHeight}), "STILLFRAME - name the film", 48,
          kDark);
     banner_ = Place(std::move(root)).GetHandle();
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/Button.h"
-#include "tests/screens/MenuTestSupport.h"
 #include "services/AdvertisingSdk.h"
 #include "services/HouseAds.h"
 #include "services/ShowBannerAd.h"
+#include "tests/screens/MenuTestSupport.h"
 
 namespace stillframe::menu_test {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     const int balance = Balance();
     Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
     Wait(6);
-    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Balance(), balance);
     EXPECT_TRUE(log.Infos().empty());
 
@@ -80,13 +80,13 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     Settle();
     Tap(Menu("SettingsPopup/ResetButton"));
     Settle();
-    Tap(Menu("SettingsPopup/AreYouSurePopup/YesButton"));
+    Tap(Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/YesButton"));
     Settle();
     ASSERT_TRUE(Shown(Menu("PopupGDPR")));
     EXPECT_FALSE(Banner()->Enabled());
     EXPECT_NE(Find(HouseAds::kBannerName), nullptr);  // nothing stops a started SDK
     Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
-    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
     EXPECT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
 }
 
@@ -125,7 +125,7 @@ TEST_F(AdsMenuTest, AWatchedVideoPaysExactlyOneHintAndAClosedOneNothing) {
     EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Balance(), balance);
     Frames(1);
-    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Find(HouseAds::kFullScreenName), nullptr);
     EXPECT_EQ(Balance(), balance + 1);
     EXPECT_EQ(BalanceText(), std::to_string(balance + 1));
@@ -137,11 +137,13 @@ TEST_F(AdsMenuTest, AWatchedVideoPaysExactlyOneHintAndAClosedOneNothing) {
     Tap(Menu("ShopPopup/HintFreeButton"));
     Wait(4);
     Tap("HouseAd/CloseButton");
-    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(Find(HouseAds::kFullScreenName), nullptr);
     Wait(2);
     EXPECT_EQ(Balance(), balance + 1);
     EXPECT_EQ(BalanceText(), std::to_string(balance + 1));
     // The banner stays through it all, and across screens.
+    Tap(Menu("ShopPopup/CloseButton"));
     Tap(Menu("PlayButton"));
     EXPECT_EQ(game->CurrentScreen(), 1);
     EXPECT_NE(Find(HouseAds::kBannerName), nullptr);
@@ -159,8 +161,10 @@ TEST_F(AdsMenuTest, AnInvalidKeyLogsOneLineWithoutItAndNothingLoads) {
         const char* what;
         std::string key;
     } cases[] = {
-        {"47 characters", valid.substr(0, 47)}, {"49 characters", valid + "0"},
-        {"a capital", capitals},                {"not hexadecimal", notHex},
+        {"47 characters", valid.substr(0, 47)},
+        {"49 characters", valid + "0"},
+        {"a capital", capitals},
+        {"not hexadecimal", notHex},
         {"empty", ""},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/GameSettings.h"
+#include "services/AdvertisingSdk.h"
+#include "services/HouseAds.h"
+#include "tests/game/PuzzleTestSupport.h"
+
+namespace stillframe::puzzle_test {
+namespace {
+
+// The puzzle screen of a run whose player has given consent: the main menu started the SDK,
+// whose frame hook is on the engine as main puts it.
+class AdsPuzzleTest : public PuzzleTest {
+protected:
+    AdsPuzzleTest() {
+        GameSettings::Set({"00112233445566778899aabbccddeeff0011223344556677", "", "", "", ""});
+        ads.Reset();
+    }
+    ~AdsPuzzleTest() override {
+        ads.Reset();
+        GameSettings::Set({});
+    }
+
+    void StartWithConsent() {
+        Start(kPuzzleLevels, [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacy, 1); });
+        AdvertisingSdk::Attach(*game);
+        ASSERT_TRUE(ads.IsStarted());
+    }
+
+    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+};
+
+TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoaded) {
+    StartWithConsent();
+    Open("Level_1_", 2);  // the last of three
+    Tap("Canvas/ButtonNext");
+    EXPECT_FALSE(ads.IsShowingFullScreen());
+    Frames(60);
+    ASSERT_TRUE(ads.IsLoaded(AdType::Interstitial));
+    Tap("Canvas/ButtonNext");
+    ASSERT_TRUE(ads.IsShowing(AdType::Interstitial));
+    EXPECT_NE(Find(std::string(HouseAds::kFullScreenName)), nullptr);
+    EXPECT_EQ(RefreshPics::picsSelected, 2);
+    EXPECT_EQ(game->CurrentScreen(), 3);
+
+    // Neither the board nor the interface below hears a tap while the ad is up.
+    Sounds();
+    GameObject* tile = AnyFreeTile();
+    Tap(tile);
+    Tap("Canvas/PreviousPicsButton");
+    Tap("Canvas/TopBox/BackToPics");
+    EXPECT_FALSE(Used(tile));
+    EXPECT_EQ(RefreshPics::picsSelected, 2);
+    EXPECT_EQ(game->CurrentScreen(), 3);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_TRUE(ads.IsShowing(AdType::Interstitial));
+
+    Tap("HouseAd/CloseButton");
+    EXPECT_EQ(Find(std::string(HouseAds::kFullScreenName)), nullptr);
+    Tap(tile);
+    EXPECT_TRUE(Used(tile));
+}
+
+TEST_F(AdsPuzzleTest, TheHintPopupsVideoPaysOneHintAndKeepsTapsAndKeysToItself) {
+    StartWithConsent();
+    Open("Level_1_", 0);
+    SetBalance(0);
+    Frames(60);
+    Tap("Canvas/HintAddOneLetter");
+    Tap(game->GetScene().FindByName("AreYouSurePopup(Clone)")->Find("AdHints/AdHintsButton"));
+    ASSERT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+
+    // The video counts from the frame after the tap that showed it: 300 frames.
+    Sounds();
+    GameObject* first = AnyFreeTile();
+    Tap(first);
+    platform.QueueText(LetterOf(first));
+    Frames(300 - 2);
+    EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(Balance(), 0);
+    // A tap in the frame the video ends in was still meant for the video.
+    Tap(first);
+    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_FALSE(Used(first));
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(Balance(), 1);
+    EXPECT_EQ(UiTextOf("Canvas/TopBox/Hints"), "1");
+
+    Tap(first);
+    EXPECT_TRUE(Used(first));
+}
+
+}  // namespace
+}  // namespace stillframe::puzzle_test
