@@ -79,7 +79,8 @@ ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settin
     report.folderName = engine::ShownContentName(folder, {});
     // The levels' template goes in before the screens are built, as at a real start.
     const auto loadLevels = [&](engine::Engine& engine, engine::ContentErrors& errors) {
-        LevelContent levels(engine, folder, errors);
+        // Every picture is read now, so each unreadable one is told, not only those shown.
+        LevelContent levels(engine, folder, errors, LevelContent::Pictures::Now);
         levels.Load();
         report.levels = levels.LevelCount();
         report.titles = levels.TitleCount();

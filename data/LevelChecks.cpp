@@ -22,6 +22,10 @@ std::filesystem::path Resolved(const std::filesystem::path& path, std::error_cod
     return resolved;
 }
 
+std::string LeadsOut(std::string_view path) {
+    return Quoted(path) + " leads out of the content folder; pictures must be inside it";
+}
+
 }  // namespace
 
 size_t CountCharacters(std::string_view utf8) {
@@ -65,12 +69,30 @@ std::string AlphabetProblem(const std::vector<std::string>& letters) {
     return {};
 }
 
-std::string PicturePathProblem(const std::filesystem::path& folder, const std::string& path) {
+std::string PicturePathShapeProblem(const std::string& path) {
     if (path.empty()) return "names no picture";
-    const std::filesystem::path relative(path);
-    if (relative.has_root_path()) {
+    if (path.front() == '/') {
         return Quoted(path) + " is an absolute path; give it from the content folder";
     }
+    // Walked segment by segment, without building paths: thousands of pictures are checked at
+    // every start.
+    int depth = 0;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = std::string_view(path).substr(start, end - start);
+        if (segment == "..") {
+            if (--depth < 0) return LeadsOut(path);
+        } else if (!segment.empty() && segment != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string PicturePathProblem(const std::filesystem::path& folder, const std::string& path) {
+    if (std::string shape = PicturePathShapeProblem(path); !shape.empty()) return shape;
+    const std::filesystem::path relative(path);
     // Compared after links are followed, so neither "../" nor a link inside the folder can
     // reach a file that does not ship with the content.
     std::error_code code;
@@ -79,9 +101,7 @@ std::string PicturePathProblem(const std::filesystem::path& folder, const std::s
     if (code) return Quoted(path) + " cannot be followed";
     const auto rootEnd =
         std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first;
-    if (rootEnd != root.end()) {
-        return Quoted(path) + " leads out of the content folder; pictures must be inside it";
-    }
+    if (rootEnd != root.end()) return LeadsOut(path);
     return {};
 }
 

@@ -28,6 +28,9 @@ std::string AlphabetProblem(const std::vector<std::string>& letters);
 // Why a picture path may not be loaded: it is empty, absolute, or it leads out of the content
 // folder (by "..", or through a link that points elsewhere).
 std::string PicturePathProblem(const std::filesystem::path& folder, const std::string& path);
+// The part of that told by the path alone, without a look at the folder: empty, absolute, or
+// leading out by "..".
+std::string PicturePathShapeProblem(const std::string& path);
 
 // When the stored solved flags of two levels can share keys: a flag's key is the level's name
 // followed directly by the title's index, so "Level_1" + "12" is "Level_11" + "2". The answer

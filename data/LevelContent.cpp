@@ -8,11 +8,13 @@
 #include "data/LevelChecks.h"
 #include "data/WordsDatabase.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ImageHeader.h"
 #include "engine/content/JsonFields.h"
 #include "engine/content/LayoutReader.h"
 #include "engine/content/MediaLoader.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "lang/TextTranslation.h"
 
 namespace stillframe {
@@ -40,6 +42,8 @@ struct LevelReading {
     engine::ContentErrors& errors;
     const std::string& file;
     const std::string& where;
+    // What the pictures read later need; null when they are read now.
+    const std::shared_ptr<const LevelContent::PictureSource>& pictures;
 
     void EntryError(std::string_view list, size_t index, std::string message) {
         errors.Add(file, where + ", " + std::string(list) + " " + std::to_string(index + 1),
@@ -76,29 +80,82 @@ void CheckTitles(LevelReading& level, std::string_view key,
     }
 }
 
+// Where a picture's file is read for the game: when its size is first needed, which is when it
+// is first shown. A file found faulty then is one error line, as the load would have told it,
+// and one white pixel in its place.
+std::shared_ptr<engine::Texture> DeferredPicture(
+    const std::shared_ptr<const LevelContent::PictureSource>& source, const std::string& path) {
+    struct Picture {
+        std::shared_ptr<const LevelContent::PictureSource> source;
+        std::string path;
+        std::optional<engine::ImageHeader> header;
+    };
+    auto picture = std::make_shared<Picture>(Picture{source, path, {}});
+    auto measure = [picture] {
+        const LevelContent::PictureSource& source = *picture->source;
+        const std::filesystem::path file = source.folder / picture->path;
+        std::string problem = LevelChecks::PicturePathProblem(source.folder, picture->path);
+        std::error_code code;
+        if (problem.empty() && !std::filesystem::is_regular_file(file, code)) {
+            problem = Quoted(picture->path) + " is missing";
+        }
+        if (problem.empty()) picture->header = engine::ImageHeader::ReadPng(file);
+        if (problem.empty() && !picture->header) {
+            problem = Quoted(picture->path) + " cannot be read as a picture";
+        }
+        if (!problem.empty()) {
+            source.log.Error(source.levelsFile + ": " + problem);
+            return engine::Texture::Size{1, 1};
+        }
+        return engine::Texture::Size{picture->header->width, picture->header->height};
+    };
+    auto decode = [picture] {
+        if (!picture->header) return std::vector<uint32_t>{0xffffffffu};
+        std::optional<engine::Texture> image =
+            picture->source->platform.LoadImage(picture->source->folder / picture->path);
+        // Without a decoder, or for a body that cannot be decoded, the picture stays blank.
+        if (!image || image->Width() != picture->header->width ||
+            image->Height() != picture->header->height) {
+            return std::vector<uint32_t>();
+        }
+        return image->TakePixels();
+    };
+    return engine::Texture::Deferred(path, std::move(measure), std::move(decode));
+}
+
 // The sprite named by the picture's path, loaded now unless it already is; nothing, with the
-// reason in `problem`, when it cannot be.
-std::optional<std::string> LoadPicture(engine::Engine& engine, const std::filesystem::path& folder,
-                                       const std::string& path, std::string& problem) {
+// reason in `problem`, when it cannot be. Read now, the file is checked and its size read at
+// once; for the game only what the path itself tells is checked here.
+std::optional<std::string> LoadPicture(LevelReading& level, engine::Engine& engine,
+                                       const std::filesystem::path& folder, const std::string& path,
+                                       std::string& problem) {
+    const bool readNow = !level.pictures;
     // Checked before anything touches the file: a path out of the folder is never opened.
-    problem = LevelChecks::PicturePathProblem(folder, path);
+    problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
+                      : LevelChecks::PicturePathShapeProblem(path);
     if (!problem.empty()) return std::nullopt;
     engine::Assets& assets = engine.GetAssets();
     if (assets.FindSprite(path)) return path;
-    std::error_code code;
-    const std::filesystem::path file = folder / path;
-    if (!std::filesystem::is_regular_file(file, code)) {
-        problem = Quoted(path) + " is missing";
-        return std::nullopt;
+    std::shared_ptr<engine::Texture> texture;
+    if (readNow) {
+        std::error_code code;
+        const std::filesystem::path file = folder / path;
+        if (!std::filesystem::is_regular_file(file, code)) {
+            problem = Quoted(path) + " is missing";
+            return std::nullopt;
+        }
+        texture = engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
+        if (!texture) {
+            problem = Quoted(path) + " cannot be read as a picture";
+            return std::nullopt;
+        }
+    } else {
+        texture = DeferredPicture(level.pictures, path);
     }
-    auto texture = engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
-    if (!texture) {
-        problem = Quoted(path) + " cannot be read as a picture";
-        return std::nullopt;
-    }
-    const engine::Rect whole{0, 0, static_cast<float>(texture->Width()),
-                             static_cast<float>(texture->Height())};
-    assets.AddSprite(std::make_shared<const engine::Sprite>(engine::Sprite{path, texture, whole}));
+    engine::Sprite sprite{path, texture, {}, true};
+    // A size already read is written down, as sprites cut from a sheet have theirs.
+    if (texture->HasSize()) sprite.rect = sprite.Area();
+    assets.AddSprite(std::make_shared<const engine::Sprite>(std::move(sprite)));
     assets.AddTexture(std::move(texture));
     return path;
 }
@@ -109,7 +166,7 @@ Json LoadPictures(LevelReading& level, engine::Engine& engine, const std::filesy
     Json sprites = Json::array();
     for (size_t i = 0; i < paths.size(); ++i) {
         std::string problem;
-        const auto sprite = LoadPicture(engine, folder, paths[i], problem);
+        const auto sprite = LoadPicture(level, engine, folder, paths[i], problem);
         if (!sprite) level.EntryError(key, i, std::move(problem));
         sprites.push_back(sprite ? Json(*sprite) : Json());
     }
@@ -118,19 +175,21 @@ Json LoadPictures(LevelReading& level, engine::Engine& engine, const std::filesy
 
 }  // namespace
 
-LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder)
+LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder, Pictures pictures)
     : engine_(engine),
       folder_(std::move(folder)),
       file_(engine::ShownContentName(folder_, kFile)),
       ownErrors_(&engine.GetLog()),
-      errors_(ownErrors_) {}
+      errors_(ownErrors_),
+      readPictures_(pictures) {}
 
 LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder,
-                           engine::ContentErrors& errors)
+                           engine::ContentErrors& errors, Pictures pictures)
     : engine_(engine),
       folder_(std::move(folder)),
       file_(engine::ShownContentName(folder_, kFile)),
-      errors_(errors) {}
+      errors_(errors),
+      readPictures_(pictures) {}
 
 size_t LevelContent::TitleCount() const {
     size_t titles = 0;
@@ -141,6 +200,11 @@ size_t LevelContent::TitleCount() const {
 
 void LevelContent::Load() {
     levels_.clear();
+    names_.clear();
+    pictureSource_ = readPictures_ == Pictures::Now
+                         ? nullptr
+                         : std::make_shared<const PictureSource>(PictureSource{
+                               engine_.GetPlatform(), engine_.GetLog(), folder_, file_});
     const auto document = engine::ReadJsonFile(folder_ / kFile, file_, errors_);
     const Json* list =
         document ? engine::TopLevelList(*document, "levels", "levels", errors_, file_) : nullptr;
@@ -163,15 +227,14 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const std::string nameProblem =
         engine::ObjectNameProblem(nameEntry == entry.end() ? nullptr : &*nameEntry);
     const std::string name = nameProblem.empty() ? nameEntry->get<std::string>() : "";
-    const bool taken = std::any_of(levels_.begin(), levels_.end(),
-                                   [&](const Level& level) { return level.name == name; });
+    const bool taken = !name.empty() && names_.contains(name);
     const std::string where = name.empty() || taken ? numbered : "level " + Quoted(name);
     if (!nameProblem.empty()) errors_.Add(file_, where, nameProblem);
     if (taken) errors_.Add(file_, where, "another level is already named " + Quoted(name));
 
     engine::JsonFields fields(entry, errors_, file_, where);
     fields.Get("name");
-    LevelReading reading{fields, errors_, file_, where};
+    LevelReading reading{fields, errors_, file_, where, pictureSource_};
     Level level{name, Json::object(), number, 0};
     Json& out = level.fields;
 
@@ -259,19 +322,36 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
         }
     }
     fields.ReportUnknownKeys();
-    if (!name.empty() && !taken) levels_.push_back(std::move(level));
+    if (!name.empty() && !taken) {
+        names_.insert(name);
+        levels_.push_back(std::move(level));
+    }
 }
 
 void LevelContent::CheckAcrossLevels() {
-    for (size_t i = 0; i < levels_.size(); ++i) {
-        for (size_t j = 0; j < i; ++j) {
-            const std::string clash = LevelChecks::FlagKeyClash(levels_[j].name, levels_[i].name);
-            if (clash.empty()) continue;
-            errors_.Add(file_, "level " + Quoted(levels_[i].name),
-                        "its solved flags can share stored keys with level " +
-                            Quoted(levels_[j].name) + ", as " + clash +
-                            "; end level names with \"_\" to keep them apart");
+    // Only a name and the names it begins can clash, and in name order those follow it at
+    // once; the pairs are then told in file order, later level first.
+    std::vector<size_t> byName(levels_.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::sort(byName.begin(), byName.end(),
+              [&](size_t a, size_t b) { return levels_[a].name < levels_[b].name; });
+    std::vector<std::pair<size_t, size_t>> clashes;
+    for (size_t at = 0; at < byName.size(); ++at) {
+        const std::string& shorter = levels_[byName[at]].name;
+        for (size_t next = at + 1;
+             next < byName.size() && levels_[byName[next]].name.starts_with(shorter); ++next) {
+            const auto [earlier, later] = std::minmax(byName[at], byName[next]);
+            if (!LevelChecks::FlagKeyClash(levels_[earlier].name, levels_[later].name).empty())
+                clashes.emplace_back(later, earlier);
         }
+    }
+    std::sort(clashes.begin(), clashes.end());
+    for (const auto& [i, j] : clashes) {
+        const std::string clash = LevelChecks::FlagKeyClash(levels_[j].name, levels_[i].name);
+        errors_.Add(file_, "level " + Quoted(levels_[i].name),
+                    "its solved flags can share stored keys with level " + Quoted(levels_[j].name) +
+                        ", as " + clash + "; end level names with \"_\" to keep them apart");
     }
     const auto first = std::find_if(levels_.begin(), levels_.end(),
                                     [](const Level& level) { return level.name == kFirstLevel; });
@@ -295,9 +375,10 @@ void LevelContent::AddTemplate() {
         banner->SetEnabled(false);
         root->Attach(std::move(banner));
     }
-    for (const Level& level : levels_) {
+    for (Level& level : levels_) {
         auto database = std::make_unique<WordsDatabase>();
-        database->SetFields(level.fields);
+        // Moved: the fields are the template's now, and copying a thousand levels' is felt.
+        database->SetFields(std::move(level.fields));
         root->CreateChild(level.name).Attach(std::move(database));
     }
     engine::Assets& assets = engine_.GetAssets();

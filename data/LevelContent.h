@@ -1,16 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/content/ContentErrors.h"
 
 namespace engine {
 class Engine;
-}
+class Log;
+class Platform;
+}  // namespace engine
 
 namespace stillframe {
 
@@ -37,11 +41,19 @@ public:
     // The screens find the first level, and the interface texts, by this name.
     static constexpr std::string_view kFirstLevel = "Level_1_";
 
+    // When the pictures' files are read. The game reads each only when it is first shown, so
+    // a thousand levels start as fast as ten: at load only what a path itself tells is a fault
+    // (empty, absolute, out by ".."); a file that is missing, unreadable or reached through a
+    // link out of the folder is one error line when the picture is first needed, and a white
+    // pixel. Validation reads every file now, to report them all.
+    enum class Pictures { WhenShown, Now };
+
     // Faults go to the engine's error log.
-    LevelContent(engine::Engine& engine, std::filesystem::path folder);
+    LevelContent(engine::Engine& engine, std::filesystem::path folder,
+                 Pictures pictures = Pictures::WhenShown);
     // Faults go to `errors` (and on to the log it was given).
     LevelContent(engine::Engine& engine, std::filesystem::path folder,
-                 engine::ContentErrors& errors);
+                 engine::ContentErrors& errors, Pictures pictures = Pictures::WhenShown);
     LevelContent(const LevelContent&) = delete;
     LevelContent& operator=(const LevelContent&) = delete;
 
@@ -50,6 +62,15 @@ public:
     void Load();
 
     const engine::ContentErrors& Errors() const { return errors_; }
+
+    // What a picture read when first shown needs of its level content, shared by all of them.
+    // The engine's platform and log outlive every texture the engine keeps.
+    struct PictureSource {
+        engine::Platform& platform;
+        engine::Log& log;
+        std::filesystem::path folder;
+        std::string levelsFile;  // "content/levels.json", for its error lines
+    };
     // The levels in the template, and their titles.
     size_t LevelCount() const { return levels_.size(); }
     size_t TitleCount() const;
@@ -71,7 +92,10 @@ private:
     std::string file_;  // "content/levels.json"
     engine::ContentErrors ownErrors_;
     engine::ContentErrors& errors_;
+    Pictures readPictures_;
+    std::shared_ptr<const PictureSource> pictureSource_;
     std::vector<Level> levels_;
+    std::unordered_set<std::string> names_;  // of levels_, to find a name taken twice
 };
 
 }  // namespace stillframe

@@ -22,7 +22,8 @@ public:
 
     using Picture = std::shared_ptr<const engine::Sprite>;
 
-    TextTable TextTranslation = MakeTextTable();
+    // The built-in texts, never authored per level (a "TextTranslation" field is passed over).
+    const TextTable& TextTranslation = SharedTextTable();
     int howManyQuizSolvedNeedToUnlock = 0;
     std::vector<std::string> nameOfLevel = std::vector<std::string>(2);
     std::vector<std::string> words_List = std::vector<std::string>(1);

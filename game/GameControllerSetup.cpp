@@ -189,13 +189,16 @@ std::shared_ptr<engine::Texture> GameController::textureFromSprite(
         return nullptr;
     }
     const engine::Texture& sheet = *sprite->texture;
-    if (sprite->rect.width == static_cast<float>(sheet.Width())) return sprite->texture;
-    const int width = static_cast<int>(sprite->rect.width);
-    const int height = static_cast<int>(sprite->rect.height);
+    // A whole picture is shown as it is, so its pixels wait until it is drawn.
+    if (sprite->whole) return sprite->texture;
+    const engine::Rect area = sprite->Area();
+    if (area.width == static_cast<float>(sheet.Width())) return sprite->texture;
+    const int width = static_cast<int>(area.width);
+    const int height = static_cast<int>(area.height);
     auto texture = std::make_shared<engine::Texture>(width, height, sprite->name);
-    texture->SetPixels(0, 0, width, height,
-                       sheet.GetPixels(static_cast<int>(sprite->rect.x),
-                                       static_cast<int>(sprite->rect.y), width, height));
+    texture->SetPixels(
+        0, 0, width, height,
+        sheet.GetPixels(static_cast<int>(area.x), static_cast<int>(area.y), width, height));
     texture->Apply();
     return texture;
 }

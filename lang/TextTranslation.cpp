@@ -354,6 +354,11 @@ TextTable MakeTextTable() {
     return table;
 }
 
+const TextTable& SharedTextTable() {
+    static const TextTable kTable = MakeTextTable();
+    return kTable;
+}
+
 std::vector<std::string> EngAlphabet() {
     return {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
             "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};

@@ -21,6 +21,9 @@ using TextTable = std::array<std::array<std::string, kTextCount>, kLanguageCount
 // one is a content decision, not a tidy-up. "\n" is a line break.
 const TextTableView& TextTranslationTable();
 TextTable MakeTextTable();
+// One owned table for every reader that only reads it: each level database points here, so a
+// thousand levels do not each build and copy their own.
+const TextTable& SharedTextTable();
 
 // Filler letters for the letter pool, one letter per entry. English has 27 entries with "N"
 // at both 13 and 14, so "N" turns up twice as often; Russian has 32 without "Ё", with "Ы"

@@ -1,9 +1,13 @@
 #include "engine/content/ImageHeader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 namespace engine {
 
@@ -12,6 +16,28 @@ namespace {
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr uint32_t kHeaderLength = 13;
 constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
+
+// Plain system calls rather than a stream: levels.json may name thousands of pictures, and
+// setting a stream up costs more than reading a header.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Exactly `count` bytes from `offset`, or false.
+bool ReadAt(int fd, unsigned char* into, size_t count, uintmax_t offset) {
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, into, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        count -= static_cast<size_t>(got);
+        offset += static_cast<uintmax_t>(got);
+    }
+    return true;
+}
 
 uint32_t BigEndian(const unsigned char* bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
@@ -55,15 +81,14 @@ bool KnownFormat(unsigned bitDepth, unsigned colorType) {
 }  // namespace
 
 std::optional<ImageHeader> ImageHeader::ReadPng(const std::filesystem::path& file) {
-    std::error_code code;
-    const uintmax_t size = std::filesystem::file_size(file, code);
-    if (code) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info {};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const auto size = static_cast<uintmax_t>(info.st_size);
 
     // Signature, then IHDR: length, type, 13 bytes of data, CRC.
     unsigned char start[8 + 8 + kHeaderLength + 4];
-    if (!in.read(reinterpret_cast<char*>(start), sizeof start)) return std::nullopt;
+    if (!ReadAt(in.fd, start, sizeof start, 0)) return std::nullopt;
     if (std::memcmp(start, kSignature, sizeof kSignature) != 0) return std::nullopt;
     const unsigned char* chunk = start + 8;
     if (BigEndian(chunk) != kHeaderLength || std::memcmp(chunk + 4, "IHDR", 4) != 0) {
@@ -86,7 +111,7 @@ std::optional<ImageHeader> ImageHeader::ReadPng(const std::filesystem::path& fil
     bool sawData = false;
     while (true) {
         unsigned char head[8];
-        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+        if (!ReadAt(in.fd, head, sizeof head, offset)) return std::nullopt;
         const uint32_t length = BigEndian(head);
         if (length > kMaxChunkLength) return std::nullopt;
         const uintmax_t next = offset + 8 + length + 4;
@@ -94,7 +119,6 @@ std::optional<ImageHeader> ImageHeader::ReadPng(const std::filesystem::path& fil
         if (std::memcmp(head + 4, "IDAT", 4) == 0) sawData = true;
         if (std::memcmp(head + 4, "IEND", 4) == 0) break;
         offset = next;
-        if (!in.seekg(static_cast<std::streamoff>(offset))) return std::nullopt;
     }
     if (!sawData) return std::nullopt;
     return ImageHeader{static_cast<int>(width), static_cast<int>(height)};

@@ -60,6 +60,31 @@ std::string RangeText(T min, T max, T lowest, T highest, Format format) {
     return "should be from " + format(min) + " to " + format(max);
 }
 
+// How deep lists and objects nest, counted over the text as a parser would walk it: a bracket
+// inside a string does not count. A text that is not JSON may count wrong, but never less than
+// the parser would nest before it finds the fault.
+int MaxNesting(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::string DescribeType(const nlohmann::json& value) {
@@ -337,8 +362,9 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
         errors.Add(shownName, "", "the file cannot be read");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = std::move(read).str();
     const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         const bool opens = event == nlohmann::json::parse_event_t::object_start ||
                            event == nlohmann::json::parse_event_t::array_start;
@@ -346,7 +372,10 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
         return true;
     };
     try {
-        return nlohmann::json::parse(text.str(), limitDepth);
+        // The parser with a callback is much slower, and a levels.json of a thousand levels
+        // is felt at start; only a text that may nest too deeply needs it.
+        if (MaxNesting(text) <= kMaxJsonDepth) return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     } catch (const nlohmann::json::exception& error) {
         errors.Add(shownName, "", "not valid JSON: " + ParserMessage(error));
     } catch (const TooDeep&) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/AnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -38,8 +39,19 @@ public:
     const GameObject* FindTemplate(std::string_view name) const;
 
 private:
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
-    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    // Looked up by a view, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    template <class T>
+    using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
+    // Hashed: content may hold tens of thousands of pictures, whose paths share long prefixes.
+    ByName<std::shared_ptr<Texture>> textures_;
+    ByName<std::shared_ptr<const Sprite>> sprites_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;

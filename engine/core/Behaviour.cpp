@@ -14,8 +14,13 @@ const nlohmann::json* FieldIn(const nlohmann::json& fields, std::string_view nam
 
 }  // namespace
 
+const std::shared_ptr<const nlohmann::json>& Behaviour::NoFields() {
+    static const auto kNone = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+    return kNone;
+}
+
 bool Behaviour::HasField(std::string_view name) const {
-    return FieldIn(fields_, name);
+    return FieldIn(Fields(), name);
 }
 
 void Behaviour::ReportField(std::string_view name, std::string_view problem) const {
@@ -25,7 +30,7 @@ void Behaviour::ReportField(std::string_view name, std::string_view problem) con
 }
 
 GameObject* Behaviour::FieldObject(std::string_view name) const {
-    const nlohmann::json* field = FieldIn(fields_, name);
+    const nlohmann::json* field = FieldIn(Fields(), name);
     if (!field || !field->is_object() || !field->contains("object")) {
         ReportField(name, "is not set to an object");
         return nullptr;
@@ -38,7 +43,7 @@ GameObject* Behaviour::FieldObject(std::string_view name) const {
 }
 
 const GameObject* Behaviour::FieldTemplate(std::string_view name) const {
-    const nlohmann::json* field = FieldIn(fields_, name);
+    const nlohmann::json* field = FieldIn(Fields(), name);
     if (!field || !field->is_object() || !field->contains("template")) {
         ReportField(name, "is not set to a template");
         return nullptr;
@@ -51,17 +56,17 @@ const GameObject* Behaviour::FieldTemplate(std::string_view name) const {
 }
 
 int Behaviour::FieldInt(std::string_view name, int defaultValue) const {
-    const nlohmann::json* field = FieldIn(fields_, name);
+    const nlohmann::json* field = FieldIn(Fields(), name);
     return field && field->is_number_integer() ? field->get<int>() : defaultValue;
 }
 
 float Behaviour::FieldFloat(std::string_view name, float defaultValue) const {
-    const nlohmann::json* field = FieldIn(fields_, name);
+    const nlohmann::json* field = FieldIn(Fields(), name);
     return field && field->is_number() ? field->get<float>() : defaultValue;
 }
 
 std::string Behaviour::FieldString(std::string_view name, std::string_view defaultValue) const {
-    const nlohmann::json* field = FieldIn(fields_, name);
+    const nlohmann::json* field = FieldIn(Fields(), name);
     return field && field->is_string() ? field->get<std::string>() : std::string(defaultValue);
 }
 

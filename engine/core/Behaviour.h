@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -16,8 +17,10 @@ namespace engine {
 // a root.
 class Behaviour : public Component {
 public:
-    const nlohmann::json& Fields() const { return fields_; }
-    void SetFields(nlohmann::json fields) { fields_ = std::move(fields); }
+    const nlohmann::json& Fields() const { return *fields_; }
+    void SetFields(nlohmann::json fields) {
+        fields_ = std::make_shared<const nlohmann::json>(std::move(fields));
+    }
 
     bool HasField(std::string_view name) const;
     GameObject* FieldObject(std::string_view name) const;
@@ -36,8 +39,14 @@ protected:
     // the object, the class and the field.
     void ReportField(std::string_view name, std::string_view problem) const;
 
+    // The same fields, shared: never changed once set, so a copy of a template need not copy
+    // them (a thousand levels' worth, in the level databases).
+    void ShareFields(const Behaviour& other) { fields_ = other.fields_; }
+
 private:
-    nlohmann::json fields_ = nlohmann::json::object();
+    static const std::shared_ptr<const nlohmann::json>& NoFields();
+
+    std::shared_ptr<const nlohmann::json> fields_ = NoFields();
 };
 
 // Gives a behaviour class its name (T::kTypeName) and its copy for templates: a fresh object
@@ -48,7 +57,7 @@ public:
     std::string_view TypeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         auto copy = std::make_unique<T>();
-        copy->SetFields(Fields());
+        copy->ShareFields(*this);
         copy->SetEnabled(Enabled());
         return copy;
     }

@@ -184,7 +184,7 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
         if (!sprite->sprite || sprite->pixelsPerUnit <= 0) return;
         const Affine2 world = object.LocalToWorld();
         const Vec2 scale = world.AxisScale();
-        const Rect& source = sprite->sprite->rect;
+        const Rect source = sprite->sprite->Area();
         const Placement at = Place(camera, world, world.t,
                                    {source.width / sprite->pixelsPerUnit * scale.x,
                                     source.height / sprite->pixelsPerUnit * scale.y});
@@ -226,7 +226,7 @@ void DrawListBuilder::EmitInterface(const GameObject& object, float alpha) {
         if (auto* image = dynamic_cast<const UiImage*>(component.get())) {
             const bool sprite = image->sprite && image->sprite->texture;
             AddImage(*list_, PlaceRect(*camera_, object), sprite ? image->sprite->texture : nullptr,
-                     sprite ? image->sprite->rect : Rect{}, Faded(image->color, alpha));
+                     sprite ? image->sprite->Area() : Rect{}, Faded(image->color, alpha));
         } else if (auto* text = dynamic_cast<const UiText*>(component.get())) {
             const Placement at = PlaceRect(*camera_, object);
             // Texts scale with their object, as a popup's do when it grows in.

@@ -13,6 +13,15 @@ struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
     Rect rect;
+    // The whole texture, whatever its size turns out to be: a picture's size is read only once
+    // it is shown, so `rect` is not known when the sprite is made.
+    bool whole = false;
+
+    // The rectangle it shows.
+    Rect Area() const {
+        if (!whole || !texture) return rect;
+        return {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    }
 };
 
 }  // namespace engine

@@ -26,8 +26,23 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::string na
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Deferred(std::string name, Measure measure, Decode decode) {
+    auto texture = std::make_shared<Texture>(0, 0, std::move(name));
+    texture->measure_ = std::move(measure);
+    texture->decode_ = std::move(decode);
+    return texture;
+}
+
+void Texture::RunMeasure() const {
+    // Taken first, as the decoder below: neither may run twice, even if it reads the texture.
+    const Measure measure = std::move(measure_);
+    measure_ = nullptr;
+    const Size size = measure ? measure() : Size{};
+    width_ = std::max(size.width, 0);
+    height_ = std::max(size.height, 0);
+}
+
 void Texture::RunDecode() const {
-    // Taken first: a decoder that reads the texture back must not run again.
     const Decode decode = std::move(decode_);
     decode_ = nullptr;
     pixels_ = decode ? decode() : std::vector<uint32_t>();
@@ -42,14 +57,14 @@ std::vector<uint32_t> Texture::TakePixels() {
 }
 
 uint32_t Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     MakePixels();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
 void Texture::SetPixel(int x, int y, uint32_t rgba) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     MakePixels();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = rgba;
 }
 

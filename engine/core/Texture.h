@@ -12,20 +12,34 @@ namespace engine {
 // backends upload a texture again whenever its revision changes.
 class Texture {
 public:
-    // Makes the pixels of a deferred texture, width × height of them; fewer (none, for a
-    // picture that cannot be decoded) leave the rest clear.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    // A deferred texture's size, asked for once, when something first needs it.
+    using Measure = std::function<Size()>;
+    // A deferred texture's pixels, width × height of them, asked for once after its size; fewer
+    // (none, for a picture that cannot be decoded) leave the rest clear.
     using Decode = std::function<std::vector<uint32_t>()>;
 
     Texture(int width, int height, std::string name = {});
     // Takes the pixels as they are, padded clear or cut to width × height.
     Texture(int width, int height, std::vector<uint32_t> pixels, std::string name = {});
-    // A texture whose pixels are made when something first reads or writes them: the pictures
-    // of every level are loaded at start, but only those shown cost memory and decoding time.
+    // A texture whose pixels are made when something first reads or writes them: pictures are
+    // loaded at start, but only those shown cost memory and decoding time.
     static std::shared_ptr<Texture> Deferred(int width, int height, std::string name,
                                              Decode decode);
+    // The same when even the size waits: thousands of pictures cost no file reads at start.
+    static std::shared_ptr<Texture> Deferred(std::string name, Measure measure, Decode decode);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const {
+        MakeSize();
+        return width_;
+    }
+    int Height() const {
+        MakeSize();
+        return height_;
+    }
     const std::string& Name() const { return name_; }
 
     // A block of pixels, row by row from (x, y); parts outside the texture read as clear.
@@ -43,20 +57,27 @@ public:
     }
     // Hands the pixels over, leaving the texture clear; for decoders that build one to give.
     std::vector<uint32_t> TakePixels();
-    // Whether the pixels exist yet (a deferred texture's are made on first use).
-    bool HasPixels() const { return !decode_; }
+    // Whether the size and the pixels exist yet (a deferred texture's are made on first use).
+    bool HasSize() const { return !measure_; }
+    bool HasPixels() const { return !measure_ && !decode_; }
 
 private:
+    void MakeSize() const {
+        if (measure_) RunMeasure();
+    }
     void MakePixels() const {
+        MakeSize();
         if (decode_) RunDecode();
     }
+    void RunMeasure() const;
     void RunDecode() const;
     size_t Area() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
 
-    int width_, height_;
+    // Known on first use for a deferred texture, hence mutable behind const reads.
+    mutable int width_, height_;
     std::string name_;
-    // Made on first use for a deferred texture, hence mutable behind const reads.
     mutable std::vector<uint32_t> pixels_;
+    mutable Measure measure_;
     mutable Decode decode_;
     uint64_t revision_ = 1;
 };

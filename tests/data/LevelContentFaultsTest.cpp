@@ -208,7 +208,8 @@ TEST_F(LevelContentFaultsTest, EachFaultIsOneLineNamingFileLevelAndEntry) {
         log.SetCapture(true);
         engine::HeadlessPlatform platform;
         engine::Engine engine(platform, engine::KeyValueStore::InMemory(log), log);
-        LevelContent levels(engine, folder);
+        // Every file read now, as validation reads them; the game's way is the test below.
+        LevelContent levels(engine, folder, LevelContent::Pictures::Now);
         levels.Load();
         EXPECT_EQ(levels.Errors().Lines(), c.expected);
         EXPECT_EQ(log.Errors(), c.expected);
@@ -235,7 +236,7 @@ TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
     log.SetCapture(true);
     engine::HeadlessPlatform platform;
     engine::Engine engine(platform, engine::KeyValueStore::InMemory(log), log);
-    LevelContent levels(engine, folder);
+    LevelContent levels(engine, folder, LevelContent::Pictures::Now);
     levels.Load();
     ASSERT_FALSE(levels.Errors().Empty());
 
@@ -254,6 +255,61 @@ TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
     EXPECT_EQ(database->languagesName.size(), 9u);
     ASSERT_EQ(database->previewLevel.size(), 1u);
     EXPECT_EQ(database->previewLevel[0], nullptr);
+}
+
+// The game reads a picture's file only when the picture is first shown: the load tells what
+// the path itself shows, and each file fault is one line when the picture is first needed, the
+// picture a white pixel in its place.
+TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded) {
+    Write({"",
+           Levels({Level({{"words_List", {"ALIEN", "JAWS", "HEAT", "BIG", "UP"}},
+                          {"language1", {"ЧУЖОЙ", "ЧЕЛЮСТИ", "СХВАТКА", "БОЛЬШОЙ", "ВВЕРХ"}},
+                          {"image",
+                           {"pictures/a.png", "pictures/gone.png", "pictures/text.png",
+                            "pictures/link.png", "../outside.png"}}})}),
+           {},
+           {{"pictures/text.png", "not a picture"}},
+           {{"pictures/link.png", "../../outside.png"}}});
+    engine::Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    engine::HeadlessPlatform platform;
+    engine::Engine engine(platform, engine::KeyValueStore::InMemory(log), log);
+    LevelContent(engine, folder).Load();
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{kLevel + R"(, image 5: "../outside.png" leads out of the )"
+                                                R"(content folder; pictures must be inside it)"});
+
+    log.Clear();
+    const struct {
+        const char* path;
+        std::string error;  // the line told when it is first needed; none for a sound one
+    } pictures[] = {
+        {"pictures/a.png", ""},
+        {"pictures/gone.png", kFile + R"("pictures/gone.png" is missing)"},
+        {"pictures/text.png", kFile + R"("pictures/text.png" cannot be read as a picture)"},
+        {"pictures/link.png", kFile + R"("pictures/link.png" leads out of the content )"
+                                      R"(folder; pictures must be inside it)"},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        const auto sprite = engine.GetAssets().FindSprite(picture.path);
+        ASSERT_NE(sprite, nullptr);
+        const engine::Rect area = sprite->Area();
+        const auto expected = picture.error.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{picture.error};
+        EXPECT_EQ(log.Errors(), expected);
+        if (!picture.error.empty()) {
+            EXPECT_EQ(area, (engine::Rect{0, 0, 1, 1}));
+            EXPECT_EQ(sprite->texture->Pixels(), std::vector<uint32_t>{0xffffffffu});
+        } else {
+            EXPECT_GT(area.width, 1);
+        }
+        // Told once: asking again reads nothing more.
+        sprite->texture->Pixels();
+        EXPECT_EQ(log.Errors(), expected);
+        log.Clear();
+    }
 }
 
 }  // namespace

@@ -140,14 +140,16 @@ TEST_F(LevelContentTest, PicturesAreWholeSpritesNamedByPathAtTheirTrueSize) {
         SCOPED_TRACE(picture.path);
         const auto sprite = assets.FindSprite(picture.path);
         ASSERT_NE(sprite, nullptr);
-        EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, picture.width, picture.height}));
         ASSERT_NE(sprite->texture, nullptr);
+        // Nothing of the file is read at start; its size, when something first asks.
+        EXPECT_FALSE(sprite->texture->HasSize());
+        EXPECT_EQ(sprite->Area(), (engine::Rect{0, 0, picture.width, picture.height}));
         EXPECT_EQ(sprite->texture->Width(), static_cast<int>(picture.width));
     }
 }
 
 TEST_F(LevelContentTest, PictureHeadersThatCannotBeReadAreFaults) {
-    LevelContent levels(engine, kFixtures / "levels-pictures");
+    LevelContent levels(engine, kFixtures / "levels-pictures", LevelContent::Pictures::Now);
     levels.Load();
     const std::string where = R"(levels-pictures/levels.json: level "Level_1_", image )";
     EXPECT_EQ(levels.Errors().Lines(),
