@@ -14,8 +14,9 @@ runs=${1:-9}
 build=${BUILD_DIR:-build-bench}
 still_seconds=10
 
-for tool in Xvfb /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb time)" >&2; exit 1; }
+for tool in Xvfb /usr/bin/time sqlite3; do
+    command -v "$tool" >/dev/null ||
+        { echo "needs $tool (apt-get install xvfb time sqlite3)" >&2; exit 1; }
 done
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTILLFRAME_TESTS=OFF >/dev/null
@@ -59,6 +60,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # A warm-up of each fills the caches and makes the store, so every counted run starts alike.
 "$game" "${game_args[@]}" --quit-after-first-frame >/dev/null 2>&1
 "$floor" >/dev/null 2>&1
+# A returning player's store: consent given, so the menu shows no consent popup and the ads
+# and their banner run, as they do in play.
+sqlite3 "$work/data/prefs.sqlite" "INSERT OR REPLACE INTO prefs VALUES ('Privacy', 1)"
 : >"$work/game" && : >"$work/floor"
 for _ in $(seq "$runs"); do
     measure "$game" "${game_args[@]}" --quit-after-first-frame >>"$work/game"

@@ -1,0 +1,147 @@
+#include "bench/BenchGame.h"
+
+#include <stdlib.h>
+
+#include "app/Behaviours.h"
+#include "app/SceneDump.h"
+#include "app/Settings.h"
+#include "data/GameSettings.h"
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TextMesh.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameController.h"
+#include "screens/RefreshPics.h"
+#include "services/AdvertisingSdk.h"
+#include "services/PurchaseService.h"
+#include "services/RemoteConfig.h"
+
+namespace stillframe {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPuzzleScreen = 3;
+constexpr int kSettleFrames = 120;
+
+std::string LetterOf(const engine::GameObject* object) {
+    const engine::GameObject* letter = object ? object->FindChild("Letter") : nullptr;
+    const auto* text = letter ? letter->GetComponent<engine::TextMesh>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+bool IsFree(const engine::GameObject* tile) {
+    const auto* collider = tile ? tile->GetComponent<engine::BoxCollider2D>() : nullptr;
+    return collider && collider->Enabled() && tile->ActiveInHierarchy();
+}
+
+}  // namespace
+
+fs::path BenchGame::MakeTempFolder(const std::string& stem) {
+    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+BenchGame::BenchGame(const fs::path& content) : folder_(MakeTempFolder("stillframe-bench")) {
+    log_.SetEcho(false);
+    log_.SetCapture(true);
+    platform_.SetImageDecoder(&images_);
+    RegisterBehaviours();
+    // Process-wide values start as in a fresh process.
+    RefreshPics::selectedLevel.clear();
+    RefreshPics::picsSelected = -1;
+    GameController::isPaused = false;
+    GameController::addHintsLog = false;
+    GameController::totalSolvedWordsGame = 0;
+    AdvertisingSdk::Instance().Reset();
+
+    const LoadedSettings loaded = LoadSettings(content / "settings.json");
+    const Settings& settings = loaded.settings;
+    GameSettings::Set({settings.advertisingAppKey, settings.privacySite, settings.storeWebHost,
+                       settings.applicationId, settings.remoteConfigUrl});
+    engine_ = std::make_unique<engine::Engine>(platform_,
+                                               engine::KeyValueStore::Open(folder_, log_), log_);
+    engine_->GetRandom().Seed(7);
+    // As the headless program runs: no network, the services polled every frame.
+    remoteConfig_ = std::make_unique<RemoteConfig>(*engine_, "");
+    purchases_ = std::make_unique<PurchaseService>(*engine_);
+    AdvertisingSdk::Attach(*engine_);
+    engine::ContentLoader loader(*engine_, content);
+    const bool screens = loader.Load();
+    LevelContent(*engine_, content).Load();
+    // A returning player's store: consent given, so the ads and the banner run as they do in
+    // play.
+    engine_->Store().SetInt(Keys::kPrivacy, 1);
+    ready_ = screens && engine_->Store().IsPersistent() && engine_->LoadScreenNow(0);
+    if (ready_) Settle();
+}
+
+BenchGame::~BenchGame() {
+    purchases_.reset();
+    remoteConfig_.reset();
+    engine_.reset();
+    AdvertisingSdk::Instance().Reset();
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+}
+
+std::string BenchGame::Why() const {
+    const std::vector<std::string> errors = log_.Errors();
+    return errors.empty() ? "the game did not start" : errors.front();
+}
+
+GameController* BenchGame::OpenPuzzle(const std::string& level, int picture) {
+    if (!RefreshPics::Select(level, picture).empty()) return nullptr;
+    if (!engine_->LoadScreenNow(kPuzzleScreen)) return nullptr;
+    Settle();
+    engine::GameObject* holder = engine_->GetScene().Find("GameController");
+    return holder ? holder->GetComponent<GameController>() : nullptr;
+}
+
+engine::GameObject* BenchGame::SpellAllButLast(GameController& controller) {
+    // The title's letters in order; spaces and "/" have no field, and the shipped titles have
+    // no apostrophe.
+    std::vector<std::string> letters;
+    for (const std::string& character : controller.separedWord) {
+        if (character != GameController::kSpace && character != GameController::kSlash)
+            letters.push_back(character);
+    }
+    for (size_t i = 0; i < letters.size(); ++i) {
+        engine::GameObject* tile = nullptr;
+        for (const auto& handle : controller.instanciedButtons) {
+            if (IsFree(handle.Get()) && LetterOf(handle.Get()) == letters[i]) {
+                tile = handle.Get();
+                break;
+            }
+        }
+        if (!tile) return nullptr;
+        if (i + 1 == letters.size()) return tile;
+        if (!QueueTap(*tile)) return nullptr;
+        engine_->RunFrame();
+    }
+    return nullptr;
+}
+
+bool BenchGame::QueueTap(const engine::GameObject& object) {
+    const auto point = SceneDump::TapPoint(*engine_, object);
+    if (!point) return false;
+    platform_.QueueTap(*point);
+    return true;
+}
+
+void BenchGame::Frames(int count) {
+    for (int i = 0; i < count; ++i)
+        engine_->RunFrame();
+}
+
+void BenchGame::Settle() {
+    engine_->RunFrame();
+    for (int i = 0; i < kSettleFrames && !engine_->IsIdle(); ++i)
+        engine_->RunFrame();
+}
+
+}  // namespace stillframe

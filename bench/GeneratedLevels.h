@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+namespace stillframe {
+
+// A content folder of any number of levels, for measuring how loading grows: the shipped
+// screens, templates, clips, sounds and settings, and a levels.json of `levels` levels of 15
+// titles (the shipped titles over again), each title and level tile with a tiny picture of its
+// own. Written once into a temp folder, removed when this goes.
+class GeneratedLevels {
+public:
+    static constexpr int kTitlesPerLevel = 15;
+
+    explicit GeneratedLevels(int levels);
+    ~GeneratedLevels();
+    GeneratedLevels(const GeneratedLevels&) = delete;
+    GeneratedLevels& operator=(const GeneratedLevels&) = delete;
+
+    // False when the folder could not be written.
+    bool Ready() const { return ready_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    bool ready_ = false;
+};
+
+}  // namespace stillframe

@@ -1,0 +1,93 @@
+// How loading grows with the content: N generated levels are loaded and the level select screen
+// opened on them, as a fresh start does (budget: 1,000 levels in under 100 ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "app/Behaviours.h"
+#include "bench/GeneratedLevels.h"
+#include "data/LevelContent.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlImages.h"
+#include "engine/store/KeyValueStore.h"
+#include "screens/LevelSelect.h"
+#include "screens/RefreshPics.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Each size is written once for the whole run.
+const stillframe::GeneratedLevels& Levels(int count) {
+    static std::map<int, std::unique_ptr<stillframe::GeneratedLevels>> made;
+    auto& levels = made[count];
+    if (!levels) levels = std::make_unique<stillframe::GeneratedLevels>(count);
+    return *levels;
+}
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const stillframe::GeneratedLevels& levels = Levels(count);
+    if (!levels.Ready()) {
+        state.SkipWithError("the generated content cannot be written");
+        return;
+    }
+    stillframe::RegisterBehaviours();
+    engine::Log log;
+    log.SetEcho(false);
+    engine::SdlImages images;
+    engine::HeadlessPlatform platform;
+    platform.SetImageDecoder(&images);
+    double loading = 0, opening = 0;
+    size_t tiles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stillframe::RefreshPics::selectedLevel.clear();
+        auto engine =
+            std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        engine::ContentLoader(*engine, levels.Folder()).Load();
+        stillframe::LevelContent(*engine, levels.Folder()).Load();
+        const auto loaded = Clock::now();
+        // The main menu places the level databases; the level select screen builds its tiles
+        // in its first frame.
+        engine->LoadScreenNow(0);
+        engine->RunFrame();
+        engine->LoadScreenNow(1);
+        engine->RunFrame();
+        const auto opened = Clock::now();
+
+        state.PauseTiming();
+        loading += Milliseconds(loaded - start);
+        opening += Milliseconds(opened - loaded);
+        const engine::GameObject* container =
+            engine->GetScene().Find(stillframe::LevelSelect::kContainer);
+        tiles = container ? container->Children().size() : 0;
+        engine.reset();
+        state.ResumeTiming();
+    }
+    if (tiles != static_cast<size_t>(count)) state.SkipWithError("not every level has its tile");
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = loading / iterations;
+    state.counters["open_ms"] = opening / iterations;
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_LoadLevelsAndOpenLevelSelect)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+}  // namespace
