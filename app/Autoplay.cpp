@@ -16,6 +16,7 @@
 #include "game/GameController.h"
 #include "screens/LevelSelect.h"
 #include "screens/PicsSelect.h"
+#include "services/HouseAds.h"
 
 namespace stillframe {
 
@@ -80,6 +81,9 @@ int Autoplay::Run() {
     if (all == 0) return Fail("the content has no titles to play");
     const int solvedAtStart = SolvedTitles();
     int solved = solvedAtStart;
+    // Flushed at once: the kill test waits for this line before it picks its moment.
+    std::printf("autoplay: playing on from %d/%d titles solved\n", solved, all);
+    std::fflush(stdout);
     int movesSinceSolve = 0;
     while (solved < all || engine_.GetScene().FindByName("WinPopup(Clone)")) {
         if (engine_.QuitRequested()) return Fail("the game quit before every title was solved");
@@ -106,6 +110,10 @@ int Autoplay::Run() {
 }
 
 std::string Autoplay::Move() {
+    // A full-screen ad covers whatever screen is under it until its close control is tapped.
+    if (const GameObject* ad = engine_.GetScene().Find(HouseAds::kFullScreenName)) {
+        return Tap(ad->FindChild("CloseButton"));
+    }
     switch (engine_.CurrentScreen()) {
         case kMainMenu:
             return MoveOnMainMenu();

@@ -16,7 +16,8 @@ class GameController;
 // `stillframe --headless --autoplay`: a bot that plays the whole game through taps, as a player
 // who knows every answer would: it accepts the consent popup, opens the first open level with
 // unsolved titles, an unsolved picture, spells the title tile by tile, dismisses the rate-us and
-// win popups through their buttons, and goes on until every title is solved. It reads the
+// win popups and the full-screen ads through their buttons, and goes on until every title is
+// solved. It reads the
 // screen (and the controller's title, for the letters) but only ever taps, so it resumes from
 // whatever the store holds: the kill test relies on that.
 class Autoplay {
