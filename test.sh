@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, checks the
 # formatting, builds the browser version and runs the whole test suite (the browser test
-# plays the web build in headless Chromium).
+# plays the web build in headless Chromium), then each fuzz target for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -19,3 +19,4 @@ web/build.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+fuzz/run.sh 20
