@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/CurlLibrary.h"
+
 namespace stillframe {
 
 namespace {
@@ -11,37 +13,40 @@ constexpr const char* kProtocols = "http,https";
 // Loopback is never sent through a proxy the environment names.
 constexpr const char* kNoProxy = "localhost,127.0.0.1,::1";
 
-void InitCurlOnce() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
-
 // Checked here as well as by CURLOPT_PROTOCOLS_STR, so a wrong setting gets a clear reason.
-bool IsHttpAddress(const std::string& url) {
-    CURLU* parsed = curl_url();
+bool IsHttpAddress(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.url();
     if (!parsed) return false;
     bool ok = false;
     char* scheme = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+    if (curl.url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl.url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
         const std::string name(scheme);
         ok = name == "http" || name == "https";
     }
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
+    curl.free(scheme);
+    curl.url_cleanup(parsed);
     return ok;
 }
 
 }  // namespace
 
 struct HttpFetch::Transfer {
-    int request = 0;
+    const CurlLibrary& curl;
+    int request;
+    std::size_t maxBody;
     CURL* easy = nullptr;
     std::string body;
-    std::size_t maxBody = 0;
     bool tooLarge = false;
 
-    ~Transfer() { curl_easy_cleanup(easy); }
+    Transfer(const CurlLibrary& library, int id, std::size_t most)
+        : curl(library), request(id), maxBody(most) {}
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    ~Transfer() {
+        if (easy) curl.easy_cleanup(easy);
+    }
 
     // Past the cap the transfer is aborted at once rather than read and thrown away.
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
@@ -56,17 +61,13 @@ struct HttpFetch::Transfer {
     }
 };
 
-HttpFetch::HttpFetch(HttpLimits limits) : limits_(limits) {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-}
+HttpFetch::HttpFetch(HttpLimits limits) : limits_(limits) {}
 
 HttpFetch::~HttpFetch() {
-    for (auto& [request, transfer] : transfers_) {
-        if (multi_) curl_multi_remove_handle(multi_, transfer->easy);
-    }
+    for (auto& [request, transfer] : transfers_)
+        curl_->multi_remove_handle(multi_, transfer->easy);
     transfers_.clear();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) curl_->multi_cleanup(multi_);
 }
 
 void HttpFetch::Fail(int request, HttpOutcome outcome, std::string reason) {
@@ -79,52 +80,72 @@ void HttpFetch::Fail(int request, HttpOutcome outcome, std::string reason) {
 int HttpFetch::Get(const std::string& url, Done done) {
     const int request = ++lastRequest_;
     done_[request] = std::move(done);
-    if (!IsHttpAddress(url)) {
-        Fail(request, HttpOutcome::BadAddress, "the address is not an http or https address");
-        return request;
+    // Started by the next Poll, which opens libcurl first if need be: a request made while the
+    // first screen is built then never holds its first frame back.
+    waiting_.push_back({request, url});
+    return request;
+}
+
+bool HttpFetch::OpenClient(std::string& why) {
+    if (multi_) return true;
+    curl_ = CurlLibrary::Open(why);
+    if (curl_) multi_ = curl_->multi_init();
+    if (curl_ && !multi_) why = "libcurl could not make a transfer set";
+    return multi_ != nullptr;
+}
+
+void HttpFetch::Start(int request, const std::string& url) {
+    std::string why;
+    if (!OpenClient(why)) {
+        Fail(request, HttpOutcome::Failed, "the HTTP client could not start: " + why);
+        return;
     }
-    auto transfer = std::make_unique<Transfer>();
-    transfer->request = request;
-    transfer->maxBody = limits_.maxBodyBytes;
-    transfer->easy = curl_easy_init();
-    if (!multi_ || !transfer->easy) {
+    const CurlLibrary& curl = *curl_;
+    if (!IsHttpAddress(curl, url)) {
+        Fail(request, HttpOutcome::BadAddress, "the address is not an http or https address");
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>(curl, request, limits_.maxBodyBytes);
+    transfer->easy = curl.easy_init();
+    if (!transfer->easy) {
         Fail(request, HttpOutcome::Failed, "the HTTP client could not start");
-        return request;
+        return;
     }
     CURL* easy = transfer->easy;
     const curl_off_t maxBody = static_cast<curl_off_t>(limits_.maxBodyBytes);
+    const auto setopt = curl.easy_setopt;
     const bool set =
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
+        setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
+        setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
         // A redirect is an answer we do not take: it could lead anywhere.
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) == CURLE_OK &&
+        setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs) == CURLE_OK &&
+        setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs) == CURLE_OK &&
         // Without it, a name lookup's timeout would use signals, which the game does not own.
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, kNoProxy) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxBody) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Stillframe") == CURLE_OK &&
-        curl_multi_add_handle(multi_, easy) == CURLM_OK;
+        setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        setopt(easy, CURLOPT_NOPROXY, kNoProxy) == CURLE_OK &&
+        setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxBody) == CURLE_OK &&
+        setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write) == CURLE_OK &&
+        setopt(easy, CURLOPT_WRITEDATA, transfer.get()) == CURLE_OK &&
+        setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
+        setopt(easy, CURLOPT_USERAGENT, "Stillframe") == CURLE_OK &&
+        curl.multi_add_handle(multi_, easy) == CURLM_OK;
     if (!set) {
         Fail(request, HttpOutcome::Failed, "the HTTP client refused the request");
-        return request;
+        return;
     }
     transfers_.emplace(request, std::move(transfer));
-    return request;
 }
 
 void HttpFetch::Cancel(int request) {
     done_.erase(request);
+    std::erase_if(waiting_, [request](const Waiting& each) { return each.request == request; });
     const auto found = transfers_.find(request);
     if (found == transfers_.end()) return;
-    curl_multi_remove_handle(multi_, found->second->easy);
+    curl_->multi_remove_handle(multi_, found->second->easy);
     transfers_.erase(found);
 }
 
@@ -133,7 +154,7 @@ HttpFetch::Ended HttpFetch::Finish(Transfer& transfer, CURLcode result) {
     switch (result) {
         case CURLE_OK: {
             long status = 0;
-            curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = status;
             if (status >= 200 && status < 300) {
                 response.outcome = HttpOutcome::Ok;
@@ -164,25 +185,29 @@ HttpFetch::Ended HttpFetch::Finish(Transfer& transfer, CURLcode result) {
         default:
             // libcurl's own words for it; its error buffer could quote the address.
             response.outcome = HttpOutcome::Failed;
-            response.reason = curl_easy_strerror(result);
+            response.reason = curl_->easy_strerror(result);
             break;
     }
     return {transfer.request, std::move(response)};
 }
 
 void HttpFetch::Poll() {
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    for (const Waiting& each : waiting)
+        Start(each.request, each.url);
     if (!transfers_.empty()) {
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl_->multi_perform(multi_, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = curl_->multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             char* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
             auto* transfer = reinterpret_cast<Transfer*>(owner);
             if (!transfer) continue;
             ended_.push_back(Finish(*transfer, message->data.result));
-            curl_multi_remove_handle(multi_, transfer->easy);
+            curl_->multi_remove_handle(multi_, transfer->easy);
             transfers_.erase(transfer->request);
         }
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace stillframe {
 
@@ -32,6 +33,8 @@ struct HttpResponse {
     std::string reason;
 };
 
+struct CurlLibrary;
+
 // GET requests over libcurl's multi interface, driven by Poll from the frame loop: no thread,
 // no call that waits. Only http and https, TLS verified, no redirects followed, each request
 // bounded by HttpLimits.
@@ -51,7 +54,7 @@ public:
     void Cancel(int request);
     // Moves every transfer on without waiting and runs done for those that ended.
     void Poll();
-    bool IsBusy() const { return !transfers_.empty() || !ended_.empty(); }
+    bool IsBusy() const { return !waiting_.empty() || !transfers_.empty() || !ended_.empty(); }
 
 private:
     struct Transfer;
@@ -60,15 +63,25 @@ private:
         HttpResponse response;
     };
 
+    // A request made and not yet handed to the client (the browser's starts at once).
+    struct Waiting {
+        int request;
+        std::string url;
+    };
+
 #ifndef __EMSCRIPTEN__
+    bool OpenClient(std::string& why);
+    void Start(int request, const std::string& url);
     Ended Finish(Transfer& transfer, CURLcode result);
 #endif
     void Fail(int request, HttpOutcome outcome, std::string reason);
 
     HttpLimits limits_;
 #ifndef __EMSCRIPTEN__
+    const CurlLibrary* curl_ = nullptr;
     CURLM* multi_ = nullptr;
 #endif
+    std::vector<Waiting> waiting_;
     std::map<int, std::unique_ptr<Transfer>> transfers_;
     std::deque<Ended> ended_;
     std::map<int, Done> done_;
