@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "app/Behaviours.h"
+#include "app/ProcessState.h"
 #include "app/SceneDump.h"
 #include "app/Settings.h"
 #include "data/GameSettings.h"
@@ -51,13 +52,7 @@ BenchGame::BenchGame(const fs::path& content) : folder_(MakeTempFolder("stillfra
     log_.SetCapture(true);
     platform_.SetImageDecoder(&images_);
     RegisterBehaviours();
-    // Process-wide values start as in a fresh process.
-    RefreshPics::selectedLevel.clear();
-    RefreshPics::picsSelected = -1;
-    GameController::isPaused = false;
-    GameController::addHintsLog = false;
-    GameController::totalSolvedWordsGame = 0;
-    AdvertisingSdk::Instance().Reset();
+    ResetProcessState();
 
     const LoadedSettings loaded = LoadSettings(content / "settings.json");
     const Settings& settings = loaded.settings;

@@ -1,6 +1,5 @@
 #include "bench/GeneratedLevels.h"
 
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,29 +7,13 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "engine/content/Crc32.h"
 
 namespace stillframe {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-uint32_t Crc32(const std::string& bytes) {
-    static const std::array<uint32_t, 256> kTable = [] {
-        std::array<uint32_t, 256> table{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    uint32_t crc = 0xffffffffu;
-    for (const char byte : bytes)
-        crc = kTable[(crc ^ static_cast<unsigned char>(byte)) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
-}
 
 void AppendBigEndian(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -41,7 +24,8 @@ void AppendChunk(std::string& png, const char* type, const std::string& data) {
     AppendBigEndian(png, static_cast<uint32_t>(data.size()));
     const std::string typed = type + data;
     png += typed;
-    AppendBigEndian(png, Crc32(typed));
+    AppendBigEndian(
+        png, engine::Crc32(reinterpret_cast<const unsigned char*>(typed.data()), typed.size()));
 }
 
 // A 4 × 3 RGBA picture of one colour, its pixels in one stored (uncompressed) deflate block.

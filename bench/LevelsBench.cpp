@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Behaviours.h"
+#include "app/ProcessState.h"
 #include "bench/GeneratedLevels.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentLoader.h"
@@ -51,7 +52,7 @@ void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
     size_t tiles = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        stillframe::RefreshPics::selectedLevel.clear();
+        stillframe::ResetProcessState();
         auto engine =
             std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
         state.ResumeTiming();

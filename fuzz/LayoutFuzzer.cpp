@@ -9,29 +9,17 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ScreenLayout.h"
 #include "engine/core/DrawListBuilder.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/store/KeyValueStore.h"
-#include "fuzz/FuzzFolder.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 constexpr int kFuzzScreen = 9;
 constexpr int kFrames = 3;
 
-struct Game {
+struct Game : stillframe::FuzzEngine {
     stillframe::FuzzFolder folder{"stillframe-fuzz-layout"};
-    engine::Log log;
-    engine::HeadlessPlatform platform;
-    std::unique_ptr<engine::Engine> engine;
 
-    Game() {
-        log.SetEcho(false);
-        engine =
-            std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
-        engine::ContentLoader(*engine, STILLFRAME_FUZZ_CONTENT_DIR).Load();
-    }
+    Game() { engine::ContentLoader(*engine, STILLFRAME_FUZZ_CONTENT_DIR).Load(); }
 };
 
 }  // namespace

@@ -6,21 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/Behaviours.h"
+#include "app/ProcessState.h"
 #include "app/SceneDump.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/DrawListBuilder.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/store/KeyValueStore.h"
-#include "fuzz/FuzzFolder.h"
-#include "game/GameController.h"
+#include "fuzz/FuzzSupport.h"
 #include "screens/RefreshPics.h"
 #include "services/AdvertisingSdk.h"
 
@@ -36,15 +31,8 @@ const stillframe::FuzzFolder& Folder() {
     return folder;
 }
 
-struct Game {
-    engine::Log log;
-    engine::HeadlessPlatform platform;
-    std::unique_ptr<engine::Engine> engine;
-
+struct Game : stillframe::FuzzEngine {
     Game() {
-        log.SetEcho(false);
-        engine =
-            std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
         stillframe::AdvertisingSdk::Attach(*engine);
         engine::ContentLoader(*engine, kShipped).Load();
     }
@@ -103,12 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // an empty scene and an empty store, as a fresh install does.
     static Game game;
     if (!Folder().Write("levels.json", data, size)) return 0;
-    stillframe::RefreshPics::selectedLevel.clear();
-    stillframe::RefreshPics::picsSelected = -1;
-    stillframe::GameController::isPaused = false;
-    stillframe::GameController::addHintsLog = false;
-    stillframe::GameController::totalSolvedWordsGame = 0;
-    stillframe::AdvertisingSdk::Instance().Reset();
+    stillframe::ResetProcessState();
     engine::Engine& engine = *game.engine;
     engine.GetScene().Clear();
     engine.Store().DeleteAll();

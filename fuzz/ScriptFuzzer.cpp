@@ -3,28 +3,15 @@
 // a fuzzed "dump" must not write files, nor a "wait" run an hour of frames.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "app/ScriptRunner.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/store/KeyValueStore.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
-struct Game {
-    engine::Log log;
-    engine::HeadlessPlatform platform;
-    std::unique_ptr<engine::Engine> engine;
-
-    Game() {
-        log.SetEcho(false);
-        engine =
-            std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
-        engine->Quit();
-    }
+struct Game : stillframe::FuzzEngine {
+    Game() { engine->Quit(); }
 };
 
 }  // namespace

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "engine/content/Crc32.h"
 
 namespace engine {
 
@@ -42,23 +43,6 @@ bool ReadAt(int fd, unsigned char* into, size_t count, uintmax_t offset) {
 uint32_t BigEndian(const unsigned char* bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
            uint32_t{bytes[3]};
-}
-
-uint32_t Crc32(const unsigned char* bytes, size_t count) {
-    static const std::array<uint32_t, 256> kTable = [] {
-        std::array<uint32_t, 256> table{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < count; ++i)
-        crc = kTable[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
 }
 
 // The bit depths each colour type allows; anything else no decoder would take.

@@ -29,7 +29,8 @@ std::vector<std::string> Sql(const fs::path& file, const std::string& sql) {
         for (int column = 0; column < sqlite3_column_count(statement); ++column) {
             const auto* text =
                 reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            row += (column == 1 ? "=" : column == 2 ? ":" : "") + std::string(text ? text : "");
+            row += column == 1 ? "=" : column == 2 ? ":" : "";
+            row += text ? text : "";
         }
         rows.push_back(row);
     }

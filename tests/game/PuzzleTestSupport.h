@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Behaviours.h"
+#include "app/ProcessState.h"
 #include "app/SceneDump.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
@@ -50,13 +51,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "stillframe-puzzle-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
         RegisterBehaviours();
-        // Process-wide values start as in a fresh process.
-        RefreshPics::selectedLevel.clear();
-        RefreshPics::picsSelected = -1;
-        GameController::isPaused = false;
-        GameController::addHintsLog = false;
-        GameController::totalSolvedWordsGame = 0;
-        AdvertisingSdk::Instance().Reset();
+        ResetProcessState();
     }
     ~PuzzleTest() override {
         game.reset();

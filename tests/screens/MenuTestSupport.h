@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Behaviours.h"
+#include "app/ProcessState.h"
 #include "app/SceneDump.h"
 #include "data/GameSettings.h"
 #include "data/Keys.h"
@@ -49,8 +50,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "stillframe-menus-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
         RegisterBehaviours();
-        RefreshPics::selectedLevel.clear();
-        RefreshPics::picsSelected = -1;
+        ResetProcessState();
         GameSettings::Set({std::string(kSecretKey), "https://maker.example", "play.example",
                            "org.example.stillframe", "https://config.example"});
     }

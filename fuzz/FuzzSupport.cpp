@@ -1,8 +1,10 @@
-#include "fuzz/FuzzFolder.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <stdlib.h>
 
 #include <fstream>
+
+#include "engine/store/KeyValueStore.h"
 
 namespace stillframe {
 
@@ -24,6 +26,11 @@ bool FuzzFolder::Write(const std::filesystem::path& relative, const uint8_t* dat
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return static_cast<bool>(out);
+}
+
+FuzzEngine::FuzzEngine() {
+    log.SetEcho(false);
+    engine = std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
 }
 
 }  // namespace stillframe

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace stillframe {
 
@@ -20,6 +27,16 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A headless engine on an in-memory store whose log keeps quiet: one per fuzzing process,
+// kept across inputs, since making one costs more than most inputs do.
+struct FuzzEngine {
+    engine::Log log;
+    engine::HeadlessPlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+
+    FuzzEngine();
 };
 
 }  // namespace stillframe
