@@ -15,6 +15,7 @@
 #include "data/LevelContent.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/DrawListBuilder.h"
+#include "engine/store/KeyValueStore.h"
 #include "fuzz/FuzzSupport.h"
 #include "screens/RefreshPics.h"
 #include "services/AdvertisingSdk.h"
