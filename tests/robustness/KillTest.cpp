@@ -183,6 +183,11 @@ protected:
     // Checks what the store holds after a kill, against what the last one held: the titles
     // solved then are solved still. Returns the titles solved now, as "Level_1_#3".
     std::set<std::string> Check(const fs::path& data, const std::set<std::string>& before) {
+        // A kill before the store's folder is made leaves nothing, and nothing can be lost.
+        if (!fs::exists(data)) {
+            EXPECT_TRUE(before.empty()) << "the data folder is gone";
+            return {};
+        }
         const StoreState store = ReadStore(data / "prefs.sqlite");
         EXPECT_TRUE(store.problem.empty()) << store.problem;
         for (const auto& entry : fs::directory_iterator(data)) {
