@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Draws the puzzle board's interface images into content/images/ and lists them in
+content/images.json: the letter tile and the answer field (rounded cards in their own colours,
+which the game tints: white for a tile handed back, blue for a field a hint revealed) and the
+solved mark (a white tick in a ring, coloured by its renderer).
+
+Edges are anti-aliased from the exact coverage of a 4 x 4 grid of samples per pixel, so a rerun
+writes byte-identical files.
+
+    python3 tools/generate_interface_images.py [--content DIR]
+"""
+
+import argparse
+import json
+import math
+import struct
+import zlib
+from pathlib import Path
+
+SAMPLES = 4  # per side of a pixel
+
+# name: (width, height, corner radius, colour); pixels at 200 per world unit, the tiles' size.
+CARDS = {
+    "tile": (100, 120, 16, (0x2F, 0x66, 0x90)),
+    "field": (60, 56, 10, (0xF1, 0xF3, 0xF5)),
+}
+SOLVED_SIZE = 150
+
+
+def inside_rounded_rect(x, y, width, height, radius):
+    cx = min(max(x, radius), width - radius)
+    cy = min(max(y, radius), height - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+
+
+def distance_to_segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def inside_solved_mark(x, y, size):
+    centre = size / 2
+    ring = abs(math.hypot(x - centre, y - centre) - size * 0.42)
+    if ring <= size * 0.05:
+        return True
+    # The tick, in image rows from the top.
+    points = [(0.28, 0.52), (0.44, 0.68), (0.73, 0.36)]
+    (ax, ay), (bx, by), (cx, cy) = [(px * size, py * size) for px, py in points]
+    width = size * 0.065
+    return (distance_to_segment(x, y, ax, ay, bx, by) <= width or
+            distance_to_segment(x, y, bx, by, cx, cy) <= width)
+
+
+def rgba_rows(width, height, inside, colour):
+    rows = []
+    step = 1.0 / SAMPLES
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            covered = sum(inside(x + (i + 0.5) * step, y + (j + 0.5) * step)
+                          for i in range(SAMPLES) for j in range(SAMPLES))
+            alpha = round(255 * covered / (SAMPLES * SAMPLES))
+            row += bytes(colour) + bytes([alpha])
+        rows.append(bytes(row))
+    return rows
+
+
+def chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+
+
+def png_bytes(width, height, rows):
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    plain = b"".join(b"\x00" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(plain, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", type=Path, default=Path(__file__).parent.parent / "content")
+    content = parser.parse_args().content
+    images = content / "images"
+    images.mkdir(parents=True, exist_ok=True)
+
+    textures = []
+    for name, (width, height, radius, colour) in CARDS.items():
+        rows = rgba_rows(width, height,
+                         lambda x, y: inside_rounded_rect(x, y, width, height, radius), colour)
+        (images / f"{name}.png").write_bytes(png_bytes(width, height, rows))
+        textures.append({"name": name, "file": f"images/{name}.png"})
+    rows = rgba_rows(SOLVED_SIZE, SOLVED_SIZE, lambda x, y: inside_solved_mark(x, y, SOLVED_SIZE),
+                     (255, 255, 255))
+    (images / "solved.png").write_bytes(png_bytes(SOLVED_SIZE, SOLVED_SIZE, rows))
+    textures.append({"name": "solved", "file": "images/solved.png"})
+
+    listing = {"textures": textures}
+    (content / "images.json").write_text(json.dumps(listing, indent=2) + "\n")
+    print(f"wrote {len(textures)} images to {images}")
+
+
+if __name__ == "__main__":
+    main()
