@@ -61,7 +61,7 @@ void GameController::ShowObjects() {
 }
 
 void GameController::PlaySound(const std::string& name) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(name);
+    SoundManager::Play(name);
 }
 
 engine::TextMesh* GameController::LetterOf(const engine::GameObject* object) {

@@ -17,10 +17,6 @@ constexpr std::array<engine::Vec3, 4> kSpawnPoints = {{
 }};
 constexpr double kLeadFireworkSeconds = 2;
 
-void Play(const std::string& sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(sound);
-}
-
 }  // namespace
 
 const engine::BehaviourClass& WinPopup::Class() {
@@ -50,7 +46,7 @@ void WinPopup::Start() {
 
 void WinPopup::Initialize() {
     spawnPoints = kSpawnPoints;
-    Play("Win");
+    SoundManager::Play("Win");
 }
 
 engine::Routine WinPopup::SpawnFireWorks() {
@@ -95,7 +91,7 @@ void WinPopup::Fire(int count) {
 }
 
 void WinPopup::OnClickContinue() {
-    Play("Light Up");
+    SoundManager::Play("Light Up");
 }
 
 }  // namespace stillframe

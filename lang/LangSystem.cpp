@@ -198,7 +198,7 @@ void LangSystem::ResetActualLangFrame() {
 
 void LangSystem::ChooseLanguage(int language) {
     engine::Engine::Current().Store().SetInt(Keys::kNumberLanguae, language);
-    if (SoundManager::instance) SoundManager::instance->PlaySound("Light Switch");
+    SoundManager::Play("Light Switch");
     SetUp();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
 #include "screens/LevelControlOther.h"
+#include "screens/SelectScreen.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
@@ -20,10 +21,6 @@ namespace {
 constexpr engine::Color kGold{230 / 255.0f, 230 / 255.0f, 25 / 255.0f, 1};
 constexpr engine::Color kLockedTile{0.25f, 0.25f, 0.25f, 1};
 constexpr engine::Color kLockedShade{0, 0, 0, 0.5f};
-
-void Play(const std::string& sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(sound);
-}
 
 // A named part of a tile; the template is the game's own content, so a missing part is
 // reported and the tile is built without it.
@@ -76,12 +73,7 @@ void LevelSelect::Awake() {
     auto* database = level ? level->GetComponent<WordsDatabase>() : nullptr;
     wordsDB = database ? database->HandleAs(database) : engine::Handle<WordsDatabase>();
 
-    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
-    if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
-        hintsPlayerGame = text->HandleAs(text);
-    } else {
-        engine.GetLog().Error(std::string(kHintsText) + ": the balance text is missing");
-    }
+    hintsPlayerGame = SelectScreen::BalanceText(kHintsText);
     levelPrefab = FieldTemplate("levelPrefab");
 }
 
@@ -108,12 +100,7 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const WordsDatabase
     engine::Scene& scene = engine::Engine::Current().GetScene();
     engine::GameObject& tile = scene.Instantiate(*levelPrefab, {0, 0, 0}, {0, 0, 0}, &container);
     tile.transform.localScale = {1, 1, 1};
-    // The container lays its tiles out in a grid, row by row from the top.
-    const int columns = std::max(1, FieldInt("columns", 1));
-    const float column = static_cast<float>(index % columns) - (columns - 1) / 2.0f;
-    tile.transform.localPosition = {column * FieldFloat("cellWidth"),
-                                    -static_cast<float>(index / columns) * FieldFloat("cellHeight"),
-                                    0};
+    tile.transform.localPosition = SelectScreen::GridCell(*this, index);
 
     const auto language = static_cast<size_t>(CurrentLanguage());
     SetPartText(tile, "NameLevel",
@@ -174,11 +161,11 @@ void LevelSelect::Update() {
 }
 
 void LevelSelect::SoundLightUp() {
-    Play("Light Up");
+    SoundManager::Play("Light Up");
 }
 
 void LevelSelect::SoundLightDown() {
-    Play("Light Down");
+    SoundManager::Play("Light Down");
 }
 
 }  // namespace stillframe

@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::string_view kPopupClip = "MenuPopupIn";
 
-void Play(const std::string& sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(sound);
-}
-
 engine::Handle<engine::GameObject> ObjectField(const engine::Behaviour& behaviour,
                                                std::string_view name) {
     engine::GameObject* object = behaviour.FieldObject(name);
@@ -189,11 +185,11 @@ void MenuControl::RateUs() {
 }
 
 void MenuControl::SoundLightUp() {
-    Play("Light Up");
+    SoundManager::Play("Light Up");
 }
 
 void MenuControl::SoundLightDown() {
-    Play("Light Down");
+    SoundManager::Play("Light Down");
 }
 
 void MenuControl::OpenSettings() {

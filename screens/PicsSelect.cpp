@@ -9,6 +9,7 @@
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
+#include "screens/SelectScreen.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
@@ -19,10 +20,6 @@ constexpr engine::Color kSolved{1, 0.9215686f, 0.0156863f, 1};
 constexpr engine::Color kFullTint{1, 1, 1, 1};
 // Tiles are made here, out of sight, before the container's grid places them.
 constexpr engine::Vec3 kSpawnPoint{-11, 0, 0};
-
-void Play(const std::string& sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(sound);
-}
 
 void SetText(std::string_view path, const std::string& text) {
     engine::Engine& engine = engine::Engine::Current();
@@ -58,13 +55,7 @@ const engine::BehaviourClass& PicsSelect::Class() {
 }
 
 void PicsSelect::Awake() {
-    engine::Engine& engine = engine::Engine::Current();
-    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
-    if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
-        hintsPlayerGame = text->HandleAs(text);
-    } else {
-        engine.GetLog().Error(std::string(kHintsText) + ": the balance text is missing");
-    }
+    hintsPlayerGame = SelectScreen::BalanceText(kHintsText);
     picsImagePrefab = FieldTemplate("picsImagePrefab");
 }
 
@@ -112,11 +103,7 @@ void PicsSelect::BuildTile(const WordsDatabase& database, engine::GameObject& co
     engine::GameObject& tile =
         scene.Instantiate(*picsImagePrefab, kSpawnPoint, {0, 0, 0}, &container);
     tile.transform.localScale = {1, 1, 1};
-    const int columns = std::max(1, FieldInt("columns", 1));
-    const float column = static_cast<float>(index % columns) - (columns - 1) / 2.0f;
-    tile.transform.localPosition = {column * FieldFloat("cellWidth"),
-                                    -static_cast<float>(index / columns) * FieldFloat("cellHeight"),
-                                    0};
+    tile.transform.localPosition = SelectScreen::GridCell(*this, index);
 
     const auto i = static_cast<size_t>(index);
     auto* preview = PartComponent<engine::UiImage>(tile, "PicsPreview");
@@ -149,11 +136,11 @@ void PicsSelect::Update() {
 }
 
 void PicsSelect::SoundLightUp() {
-    Play("Light Up");
+    SoundManager::Play("Light Up");
 }
 
 void PicsSelect::SoundLightDown() {
-    Play("Light Down");
+    SoundManager::Play("Light Down");
 }
 
 }  // namespace stillframe

@@ -15,10 +15,6 @@ namespace {
 constexpr int kPictureSelectScreen = 2;
 constexpr int kPuzzleScreen = 3;
 
-void Play(const std::string& sound) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(sound);
-}
-
 void SetLevel(const std::string& level) {
     RefreshPics::selectedLevel = level;
     engine::Engine::Current().Store().SetString(Keys::kSelectedLevel, level);
@@ -66,11 +62,11 @@ void RefreshPics::OnClickPics() {
 }
 
 void RefreshPics::SoundLightUp() {
-    Play("Light Up");
+    SoundManager::Play("Light Up");
 }
 
 void RefreshPics::SoundLightDown() {
-    Play("Light Down");
+    SoundManager::Play("Light Down");
 }
 
 std::string RefreshPics::Select(const std::string& level, int picture) {

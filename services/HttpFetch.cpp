@@ -70,13 +70,6 @@ HttpFetch::~HttpFetch() {
     if (multi_) curl_->multi_cleanup(multi_);
 }
 
-void HttpFetch::Fail(int request, HttpOutcome outcome, std::string reason) {
-    HttpResponse response;
-    response.outcome = outcome;
-    response.reason = std::move(reason);
-    ended_.push_back({request, std::move(response)});
-}
-
 int HttpFetch::Get(const std::string& url, Done done) {
     const int request = ++lastRequest_;
     done_[request] = std::move(done);
@@ -211,16 +204,7 @@ void HttpFetch::Poll() {
             transfers_.erase(transfer->request);
         }
     }
-    // Handlers may start or cancel requests, so they run on a list taken off first.
-    std::deque<Ended> ended;
-    ended.swap(ended_);
-    for (Ended& each : ended) {
-        const auto found = done_.find(each.request);
-        if (found == done_.end()) continue;
-        Done done = std::move(found->second);
-        done_.erase(found);
-        if (done) done(each.response);
-    }
+    RunEndedHandlers();
 }
 
 }  // namespace stillframe

@@ -74,7 +74,9 @@ private:
     void Start(int request, const std::string& url);
     Ended Finish(Transfer& transfer, CURLcode result);
 #endif
+    // Ends the request with that outcome; its handler runs from the next RunEndedHandlers.
     void Fail(int request, HttpOutcome outcome, std::string reason);
+    void RunEndedHandlers();
 
     HttpLimits limits_;
 #ifndef __EMSCRIPTEN__

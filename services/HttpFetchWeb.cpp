@@ -130,13 +130,6 @@ HttpFetch::HttpFetch(HttpLimits limits) : limits_(limits) {}
 
 HttpFetch::~HttpFetch() = default;
 
-void HttpFetch::Fail(int request, HttpOutcome outcome, std::string reason) {
-    HttpResponse response;
-    response.outcome = outcome;
-    response.reason = std::move(reason);
-    ended_.push_back({request, std::move(response)});
-}
-
 int HttpFetch::Get(const std::string& url, Done done) {
     const int request = ++lastRequest_;
     done_[request] = std::move(done);
@@ -187,16 +180,7 @@ void HttpFetch::Poll() {
         ended_.push_back({transfer.request, std::move(transfer.response)});
         it = transfers_.erase(it);
     }
-    // Handlers may start or cancel requests, so they run on a list taken off first.
-    std::deque<Ended> ended;
-    ended.swap(ended_);
-    for (Ended& each : ended) {
-        const auto found = done_.find(each.request);
-        if (found == done_.end()) continue;
-        Done done = std::move(found->second);
-        done_.erase(found);
-        if (done) done(each.response);
-    }
+    RunEndedHandlers();
 }
 
 }  // namespace stillframe

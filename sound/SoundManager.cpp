@@ -91,6 +91,10 @@ void SoundManager::Initialize() {
     Object().GetScene()->DontDestroyOnLoad(Object());
 }
 
+void SoundManager::Play(const std::string& name) {
+    if (instance) instance->PlaySound(name);
+}
+
 void SoundManager::PlaySound(const std::string& name) {
     auto found = soundsBag.find(name);
     if (found == soundsBag.end()) {

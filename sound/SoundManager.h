@@ -34,6 +34,8 @@ public:
 
     // Plays the clip once; effects overlap, and a muted player starts them silently.
     void PlaySound(const std::string& name);
+    // PlaySound on the manager in use; nothing before one has started.
+    static void Play(const std::string& name);
     // Switches sound on or off and stores the switch.
     void SetSounds(bool state);
 
