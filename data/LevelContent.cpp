@@ -6,6 +6,7 @@
 
 #include "data/DatabasesStatic.h"
 #include "data/LevelChecks.h"
+#include "data/TextTranslation.h"
 #include "data/WordsDatabase.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ImageHeader.h"
@@ -15,7 +16,6 @@
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "lang/TextTranslation.h"
 
 namespace stillframe {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "data/TextTranslation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Sprite.h"
-#include "lang/TextTranslation.h"
 
 namespace stillframe {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lang/TextTranslation.h"
+#include "data/TextTranslation.h"
 
 namespace stillframe {
 

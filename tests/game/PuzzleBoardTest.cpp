@@ -2,9 +2,9 @@
 #include <map>
 #include <set>
 
+#include "data/TextTranslation.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/SpriteRenderer.h"
-#include "lang/TextTranslation.h"
 #include "tests/game/PuzzleTestSupport.h"
 
 namespace stillframe::puzzle_test {

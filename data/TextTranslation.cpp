@@ -1,4 +1,4 @@
-#include "lang/TextTranslation.h"
+#include "data/TextTranslation.h"
 
 namespace stillframe {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/Keys.h"
+#include "data/TextTranslation.h"
 #include "lang/TextLookup.h"
-#include "lang/TextTranslation.h"
 #include "tests/support/EngineFixture.h"
 
 namespace stillframe {
