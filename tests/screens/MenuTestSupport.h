@@ -66,14 +66,14 @@ protected:
     }
 
     // A run of the game on the test's store folder; calling it again is a restart.
-    void Start() {
+    void Start(const fs::path& levels = kMenuLevels) {
         game.reset();
         platform = std::make_unique<engine::HeadlessPlatform>();
         game = std::make_unique<engine::Engine>(*platform, engine::KeyValueStore::Open(folder, log),
                                                 log);
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
-        LevelContent(*game, kMenuLevels).Load();
+        LevelContent(*game, levels).Load();
         if (!content.Screens().contains(3)) {
             game->RegisterScreen(3, [this](int) {
                 game->GetScene().CreateRoot("PuzzleStandIn");
