@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
 constexpr double kFramesPerSecond = 60;
+// A script's drag moves over this many frames after its press, a quick swipe.
+constexpr int kDragSteps = 8;
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(kBlanks);
@@ -102,6 +104,26 @@ void ScriptRunner::AddBuiltInCommands() {
         return Step([this, point] {
             platform_.QueueTap(point);
             RunFrames(1);
+            return std::string();
+        });
+    });
+    AddCommand("drag", [this](const ScriptLine& line) {
+        std::optional<double> at[4];
+        for (size_t i = 0; i < 4 && line.words.size() == 4; ++i)
+            at[i] = ParseNumber(line.words[i]);
+        if (!at[0] || !at[1] || !at[2] || !at[3]) {
+            return Wrong("drag needs four numbers, X1 Y1 X2 Y2");
+        }
+        for (int i = 0; i < 4; i += 2) {
+            if (!OnScreen(*at[i], *at[i + 1])) {
+                return Wrong("drag " + PointText(*at[i], *at[i + 1]) + " is off the screen");
+            }
+        }
+        const engine::Vec2 from{static_cast<float>(*at[0]), static_cast<float>(*at[1])};
+        const engine::Vec2 to{static_cast<float>(*at[2]), static_cast<float>(*at[3])};
+        return Step([this, from, to] {
+            platform_.QueueDrag(from, to, kDragSteps);
+            RunFrames(kDragSteps + 1);
             return std::string();
         });
     });

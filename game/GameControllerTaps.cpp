@@ -39,7 +39,7 @@ void GameController::Update() {
 void GameController::ClicDetections() {
     engine::Engine& engine = engine::Engine::Current();
     const engine::InputState& input = engine.Input();
-    if (!input.pointerReleased) return;
+    if (!input.Tapped()) return;
     const engine::Vec3 world = engine.GetCamera().ScreenToWorld(input.pointerPosition, kTapDepth);
     engine::BoxCollider2D* hit = engine.GetScene().OverlapPoint({world.x, world.y});
     if (!hit) return;

@@ -15,6 +15,7 @@
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/ParticleSystem.h"
+#include "engine/core/ScrollRect.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/TextMesh.h"
 #include "engine/core/UiImage.h"
@@ -53,6 +54,7 @@ ComponentReader::TypeReader ComponentReader::Find(std::string_view type) {
         {"CanvasGroup", &ComponentReader::ReadCanvasGroup},
         {"Canvas", &ComponentReader::ReadCanvas},
         {"AudioSource", &ComponentReader::ReadAudioSource},
+        {"ScrollRect", &ComponentReader::ReadScrollRect},
     };
     for (const auto& [name, reader] : kReaders) {
         if (name == type) return reader;
@@ -264,6 +266,10 @@ std::unique_ptr<Component> ComponentReader::ReadCanvasGroup(JsonFields& fields, 
     fields.Read("interactable", group->interactable);
     fields.Read("blocksRaycasts", group->blocksRaycasts);
     return group;
+}
+
+std::unique_ptr<Component> ComponentReader::ReadScrollRect(JsonFields&, GameObject&) {
+    return std::make_unique<engine::ScrollRect>();
 }
 
 std::unique_ptr<Component> ComponentReader::ReadCanvas(JsonFields& fields, GameObject&) {

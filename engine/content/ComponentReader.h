@@ -45,6 +45,7 @@ private:
     std::unique_ptr<Component> ReadCanvasGroup(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadCanvas(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadAudioSource(JsonFields& fields, GameObject& object);
+    std::unique_ptr<Component> ReadScrollRect(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadBehaviour(const std::string& type, JsonFields& fields,
                                              GameObject& object);
 

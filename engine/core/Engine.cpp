@@ -7,6 +7,7 @@
 #include "engine/core/Button.h"
 #include "engine/core/InterfaceOrder.h"
 #include "engine/core/ParticleSystem.h"
+#include "engine/core/ScrollRect.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -76,11 +77,13 @@ int Engine::ScreenHeight() const {
 void Engine::RunFrame() {
     input_.BeginFrame();
     platform_.PollInput(input_);
+    input_.TrackDrag();
     deltaTime_ = platform_.FrameDelta();
     time_ += deltaTime_;
     ++frameCount_;
 
     PollServices();
+    DispatchScroll();
     DispatchInterfaceTap();
     scene_.RunStartAndUpdate();
     routines_.Step(time_);
@@ -90,8 +93,23 @@ void Engine::RunFrame() {
     store_->Commit();
 }
 
+void Engine::DispatchScroll() {
+    if (input_.pointerPressed) {
+        const Vec3 world = camera_.ScreenToWorld(input_.pointerPosition);
+        ScrollRect* scroll = ScrollRectAt(scene_, {world.x, world.y});
+        if (scroll) scroll->BeginDrag();
+        scrolling_ = scroll ? scroll->HandleAs(scroll) : Handle<ScrollRect>();
+        pressWorldY_ = world.y;
+    }
+    ScrollRect* scroll = scrolling_.Get();
+    if (scroll && input_.dragged && (input_.pointerDown || input_.pointerReleased)) {
+        scroll->DragTo(camera_.ScreenToWorld(input_.pointerPosition).y - pressWorldY_);
+    }
+    if (input_.pointerReleased) scrolling_ = {};
+}
+
 void Engine::DispatchInterfaceTap() {
-    if (!input_.pointerReleased) return;
+    if (!input_.Tapped()) return;
     const Vec3 world = camera_.ScreenToWorld(input_.pointerPosition);
     GameObject* hit = InterfaceObjectAt(scene_, {world.x, world.y});
     for (GameObject* object = hit; object; object = object->Parent()) {

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScrollRect.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/routine/Tweener.h"
 
@@ -83,6 +84,7 @@ public:
     void Shutdown();
 
 private:
+    void DispatchScroll();
     void DispatchInterfaceTap();
     void AdvanceEffects();
     void EndFrame();
@@ -99,6 +101,9 @@ private:
     Log& log_;
     Scene scene_;
     InputState input_;
+    // The viewport a drag that began inside it moves, and the world height it began at.
+    Handle<ScrollRect> scrolling_;
+    float pressWorldY_ = 0;
     Random random_;
     Assets assets_;
     Camera camera_;

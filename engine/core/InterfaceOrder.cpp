@@ -7,6 +7,7 @@
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScrollRect.h"
 #include "engine/core/UiImage.h"
 
 namespace engine {
@@ -32,6 +33,14 @@ void FindLastUnder(GameObject& object, Vec2 point, GameObject*& found) {
         FindLastUnder(*child, point, found);
 }
 
+void FindLastScrollUnder(GameObject& object, Vec2 point, ScrollRect*& found) {
+    if (!object.ActiveInHierarchy()) return;
+    auto* scroll = object.GetComponent<ScrollRect>();
+    if (scroll && scroll->Enabled() && object.WorldRect().Contains(point)) found = scroll;
+    for (const auto& child : object.Children())
+        FindLastScrollUnder(*child, point, found);
+}
+
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
@@ -55,6 +64,13 @@ GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint) {
     GameObject* found = nullptr;
     for (Canvas* canvas : CanvasesInDrawOrder(scene))
         FindLastUnder(canvas->Object(), worldPoint, found);
+    return found;
+}
+
+ScrollRect* ScrollRectAt(const Scene& scene, Vec2 worldPoint) {
+    ScrollRect* found = nullptr;
+    for (Canvas* canvas : CanvasesInDrawOrder(scene))
+        FindLastScrollUnder(canvas->Object(), worldPoint, found);
     return found;
 }
 

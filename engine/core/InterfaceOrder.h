@@ -10,6 +10,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Scene;
+class ScrollRect;
 
 // Canvases in the order they are drawn: those drawn with the world first, then the overlays,
 // each group by sortingOrder, then tree order.
@@ -18,5 +19,8 @@ std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
 // The interface object that a tap at this world point lands on: the last drawn shown object
 // under it that catches taps (an image with raycastTarget, or a button), or nullptr.
 GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint);
+
+// The last drawn shown scroll viewport whose rect holds this world point, or nullptr.
+ScrollRect* ScrollRectAt(const Scene& scene, Vec2 worldPoint);
 
 }  // namespace engine

@@ -1,7 +1,10 @@
-// The shipped level and picture grids fit the screen a player sees: every tile lies between the
-// top bar and the ad banner, whose strip covers the bottom of the screen once ads run.
+// The level and picture grids as a player sees and moves them: the shipped ones fit between the
+// top bar and the ad banner, whose strip covers the bottom of the screen once ads run, and a
+// longer one scrolls under a dragging finger without the drag tapping what it ends on.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/SceneDump.h"
@@ -11,8 +14,38 @@
 namespace stillframe::menu_test {
 namespace {
 
+constexpr std::string_view kLevels = "LevelSelect/Canvas/ScrollRect/LevelsContainer";
+const float kBannerTop = engine::Camera::kReferenceHeight - HouseAds::kBannerHeight;
+
 class SelectGridTest : public MenuTest {
 protected:
+    // A content folder of `count` open levels, each the fixture's first level renamed.
+    fs::path ManyLevels(int count) {
+        const fs::path levels = folder / "many-levels";
+        fs::create_directories(levels);
+        fs::copy(kMenuLevels / "pictures", levels / "pictures");
+        nlohmann::json document = nlohmann::json::parse(std::ifstream(kMenuLevels / "levels.json"));
+        const nlohmann::json first = document["levels"][0];
+        document["levels"] = nlohmann::json::array();
+        for (int i = 1; i <= count; ++i) {
+            nlohmann::json level = first;
+            level["name"] = "Level_" + std::to_string(i) + "_";
+            document["levels"].push_back(level);
+        }
+        std::ofstream(levels / "levels.json") << document.dump();
+        return levels;
+    }
+    // A tile's top and bottom on the screen, in reference pixels from the top.
+    std::pair<float, float> Edges(std::string_view path) const {
+        const GameObject* tile = Find(path);
+        const auto centre = tile ? SceneDump::TapPoint(*game, *tile) : std::nullopt;
+        if (!centre) return {0, 0};
+        return {centre->y - tile->transform.size.y / 2, centre->y + tile->transform.size.y / 2};
+    }
+    std::string LevelTile(int number) const {
+        return std::string(kLevels) + "/Level_" + std::to_string(number) + "_";
+    }
+
     // Every tile of the container, in reference pixels from the top, below `top` and above the
     // banner's strip.
     void ExpectTilesBetweenBarAndBanner(std::string_view container, std::string_view topBar) {
@@ -22,13 +55,12 @@ protected:
         ASSERT_NE(bar, nullptr);
         ASSERT_FALSE(tiles->Children().empty());
         const float barBottom = SceneDump::TapPoint(*game, *bar)->y + bar->transform.size.y / 2;
-        const float bannerTop = engine::Camera::kReferenceHeight - HouseAds::kBannerHeight;
         for (const auto& tile : tiles->Children()) {
             SCOPED_TRACE(tile->Name());
             const auto centre = SceneDump::TapPoint(*game, *tile);
             ASSERT_TRUE(centre);
             EXPECT_GE(centre->y - tile->transform.size.y / 2, barBottom);
-            EXPECT_LE(centre->y + tile->transform.size.y / 2, bannerTop);
+            EXPECT_LE(centre->y + tile->transform.size.y / 2, kBannerTop);
         }
     }
 };
@@ -39,13 +71,45 @@ TEST_F(SelectGridTest, EveryShippedTileClearsTheTopBarAndTheBanner) {
     Settle();
     Tap(Menu("PlayButton"));
     ASSERT_EQ(game->CurrentScreen(), 1);
-    ExpectTilesBetweenBarAndBanner("LevelSelect/Canvas/ScrollRect/LevelsContainer",
-                                   "LevelSelect/Canvas/TopBox");
+    ExpectTilesBetweenBarAndBanner(kLevels, "LevelSelect/Canvas/TopBox");
 
-    Tap("LevelSelect/Canvas/ScrollRect/LevelsContainer/Level_1_");
+    Tap(LevelTile(1));
     ASSERT_EQ(game->CurrentScreen(), 2);
     ExpectTilesBetweenBarAndBanner("PicsSelect/Canvas/ScrollRect/PicsContainer",
                                    "PicsSelect/Canvas/NameLevel");
+}
+
+TEST_F(SelectGridTest, ALongGridScrollsUnderTheFingerWithinItsEnds) {
+    ASSERT_NO_FATAL_FAILURE(Start(ManyLevels(16)));
+    Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
+    Settle();
+    Tap(Menu("PlayButton"));
+    ASSERT_EQ(game->CurrentScreen(), 1);
+    const auto [firstTop, firstBottom] = Edges(LevelTile(1));
+    EXPECT_GT(Edges(LevelTile(16)).first, engine::Camera::kReferenceHeight) << "off the screen";
+
+    // Pulled down at the top: the grid stays where it is.
+    platform->QueueDrag({540, 600}, {540, 1500});
+    Frames(12);
+    EXPECT_FLOAT_EQ(Edges(LevelTile(1)).first, firstTop);
+
+    // A drag that moves the grid 300 pixels, ending on a tile, moves it and opens nothing.
+    platform->QueueDrag({280, 1400}, {280, 1100});
+    Frames(12);
+    EXPECT_EQ(game->CurrentScreen(), 1);
+    EXPECT_NEAR(Edges(LevelTile(1)).first, firstTop - 300, 0.5);
+
+    // Pushed far up: the last row stops at the bottom of the grid's area, clear of the banner.
+    platform->QueueDrag({540, 1600}, {540, 200});
+    Frames(12);
+    EXPECT_NEAR(Edges(LevelTile(16)).second, kBannerTop, 0.5);
+
+    // A tap lands on the tile where it is now; a finger that barely moves still taps.
+    const engine::Vec2 last = *SceneDump::TapPoint(*game, *Find(LevelTile(16)));
+    platform->QueueDrag(last, {last.x + 10, last.y + 8});
+    Frames(12);
+    EXPECT_EQ(game->CurrentScreen(), 2);
+    EXPECT_EQ(game->Store().GetString(Keys::kSelectedLevel), "Level_16_");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void HeadlessPlatform::PollInput(InputState& input) {
@@ -12,6 +14,19 @@ void HeadlessPlatform::PollInput(InputState& input) {
             input.pointerReleased = true;
             input.pointerPosition = event.position;
             break;
+        case Event::Press:
+            input.pointerPressed = true;
+            input.pointerDown = true;
+            input.pointerPosition = event.position;
+            break;
+        case Event::Move:
+            input.pointerPosition = event.position;
+            break;
+        case Event::Release:
+            input.pointerDown = false;
+            input.pointerReleased = true;
+            input.pointerPosition = event.position;
+            break;
         case Event::Back:
             input.backPressed = true;
             break;
@@ -21,6 +36,16 @@ void HeadlessPlatform::PollInput(InputState& input) {
         case Event::Backspace:
             input.backspacePressed = true;
             break;
+    }
+}
+
+void HeadlessPlatform::QueueDrag(Vec2 from, Vec2 to, int steps) {
+    steps = std::max(steps, 1);
+    events_.push_back({Event::Press, from, {}});
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        events_.push_back({i == steps ? Event::Release : Event::Move, at, {}});
     }
 }
 

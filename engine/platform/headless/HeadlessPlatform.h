@@ -30,6 +30,9 @@ public:
 
     // Each queued tap is a pointer release in a frame of its own, in order.
     void QueueTap(Vec2 referencePoint) { events_.push_back({Event::Tap, referencePoint, {}}); }
+    // A finger put down at `from`, moved to `to` over `steps` frames and lifted there: one
+    // frame for the press, one for each step, the last of them the release.
+    void QueueDrag(Vec2 from, Vec2 to, int steps = 8);
     void QueueBack() { events_.push_back({Event::Back, {}, {}}); }
     void QueueText(std::string text) { events_.push_back({Event::Text, {}, std::move(text)}); }
     void QueueBackspace() { events_.push_back({Event::Backspace, {}, {}}); }
@@ -45,7 +48,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { Tap, Back, Text, Backspace } kind;
+        enum Kind { Tap, Press, Move, Release, Back, Text, Backspace } kind;
         Vec2 position;
         std::string text;
     };

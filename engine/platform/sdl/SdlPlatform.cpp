@@ -140,6 +140,7 @@ void SdlPlatform::PollInput(InputState& input) {
                                                      static_cast<float>(event.button.y));
                 if (down) {
                     input.pointerDown = point.has_value();
+                    input.pointerPressed = point.has_value();
                     if (point) input.pointerPosition = *point;
                     break;
                 }
@@ -155,6 +156,14 @@ void SdlPlatform::PollInput(InputState& input) {
                 if (event.motion.which != SDL_TOUCH_MOUSEID && input.pointerDown) {
                     if (auto point = ToReference(static_cast<float>(event.motion.x),
                                                  static_cast<float>(event.motion.y))) {
+                        input.pointerPosition = *point;
+                    }
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown_ && event.tfinger.fingerId == pointerFinger_) {
+                    if (auto point = ToReference(event.tfinger.x * static_cast<float>(width),
+                                                 event.tfinger.y * static_cast<float>(height))) {
                         input.pointerPosition = *point;
                     }
                 }
