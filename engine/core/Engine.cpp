@@ -7,7 +7,6 @@
 #include "engine/core/Button.h"
 #include "engine/core/InterfaceOrder.h"
 #include "engine/core/ParticleSystem.h"
-#include "engine/core/ScrollRect.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -83,7 +82,7 @@ void Engine::RunFrame() {
     ++frameCount_;
 
     PollServices();
-    DispatchScroll();
+    scrollDrag_.Frame(input_, camera_, scene_, deltaTime_);
     DispatchInterfaceTap();
     scene_.RunStartAndUpdate();
     routines_.Step(time_);
@@ -91,21 +90,6 @@ void Engine::RunFrame() {
     AdvanceEffects();
     EndFrame();
     store_->Commit();
-}
-
-void Engine::DispatchScroll() {
-    if (input_.pointerPressed) {
-        const Vec3 world = camera_.ScreenToWorld(input_.pointerPosition);
-        ScrollRect* scroll = ScrollRectAt(scene_, {world.x, world.y});
-        if (scroll) scroll->BeginDrag();
-        scrolling_ = scroll ? scroll->HandleAs(scroll) : Handle<ScrollRect>();
-        pressWorldY_ = world.y;
-    }
-    ScrollRect* scroll = scrolling_.Get();
-    if (scroll && input_.dragged && (input_.pointerDown || input_.pointerReleased)) {
-        scroll->DragTo(camera_.ScreenToWorld(input_.pointerPosition).y - pressWorldY_);
-    }
-    if (input_.pointerReleased) scrolling_ = {};
 }
 
 void Engine::DispatchInterfaceTap() {
@@ -173,6 +157,7 @@ void Engine::PollServices() {
 
 bool Engine::IsIdle() const {
     if (pendingScreen_ >= 0 || routines_.HasTimedWaits() || tweens_.Active()) return false;
+    if (scrollDrag_.Gliding()) return false;
     for (const Service& service : services_) {
         if (service.busy && service.busy()) return false;
     }

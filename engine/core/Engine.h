@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/ScrollRect.h"
+#include "engine/core/ScrollDrag.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/routine/Tweener.h"
 
@@ -84,7 +84,6 @@ public:
     void Shutdown();
 
 private:
-    void DispatchScroll();
     void DispatchInterfaceTap();
     void AdvanceEffects();
     void EndFrame();
@@ -101,9 +100,7 @@ private:
     Log& log_;
     Scene scene_;
     InputState input_;
-    // The viewport a drag that began inside it moves, and the world height it began at.
-    Handle<ScrollRect> scrolling_;
-    float pressWorldY_ = 0;
+    ScrollDrag scrollDrag_;
     Random random_;
     Assets assets_;
     Camera camera_;

@@ -1,10 +1,20 @@
 #include "engine/core/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+
+// A glide loses this share of its speed each second, and stops below the last figure: about
+// a second from a quick flick to rest.
+constexpr float kGlideDecayPerSecond = 4;
+constexpr float kSlowestGlide = 20;  // viewport units a second
+
+}  // namespace
 
 GameObject* ScrollRect::Content() const {
     const auto& children = Object().Children();
@@ -19,12 +29,34 @@ void ScrollRect::BeginDrag() {
 }
 
 void ScrollRect::DragTo(float worldDy) {
+    const float scaleY = Object().LocalToWorld().AxisScale().y;
+    if (scaleY > 0) MoveTo(dragStartY_ + worldDy / scaleY);
+}
+
+bool ScrollRect::MoveTo(float localY) {
     GameObject* content = Content();
     const float scaleY = Object().LocalToWorld().AxisScale().y;
-    if (!content || !restY_ || !(scaleY > 0)) return;
-    const float wanted = dragStartY_ + worldDy / scaleY;
-    content->transform.localPosition.y =
-        std::clamp(wanted, *restY_, *restY_ + Overflow(*content, scaleY));
+    if (!content || !restY_ || !(scaleY > 0)) return false;
+    const float highest = *restY_ + Overflow(*content, scaleY);
+    content->transform.localPosition.y = std::clamp(localY, *restY_, highest);
+    return localY >= *restY_ && localY <= highest;
+}
+
+void ScrollRect::Fling(float worldVelocity) {
+    const float scaleY = Object().LocalToWorld().AxisScale().y;
+    velocity_ = scaleY > 0 && std::isfinite(worldVelocity) ? worldVelocity / scaleY : 0;
+}
+
+bool ScrollRect::Glide(float seconds) {
+    const GameObject* content = Content();
+    if (!content || std::abs(velocity_) < kSlowestGlide || !(seconds > 0)) {
+        velocity_ = 0;
+        return false;
+    }
+    // Stopped at either end, as a list thrown against its end stops there.
+    if (!MoveTo(content->transform.localPosition.y + velocity_ * seconds)) velocity_ = 0;
+    velocity_ *= std::exp(-kGlideDecayPerSecond * seconds);
+    return velocity_ != 0;
 }
 
 float ScrollRect::Offset() const {

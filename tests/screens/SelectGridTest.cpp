@@ -93,11 +93,29 @@ TEST_F(SelectGridTest, ALongGridScrollsUnderTheFingerWithinItsEnds) {
     Frames(12);
     EXPECT_FLOAT_EQ(Edges(LevelTile(1)).first, firstTop);
 
-    // A drag that moves the grid 300 pixels, ending on a tile, moves it and opens nothing.
+    // A drag that moves the grid 300 pixels, ending on a tile, moves it and opens nothing; let
+    // go while moving, the grid glides on a little and comes to rest.
     platform->QueueDrag({280, 1400}, {280, 1100});
-    Frames(12);
+    Frames(9);  // the press and eight steps, the last the release
     EXPECT_EQ(game->CurrentScreen(), 1);
-    EXPECT_NEAR(Edges(LevelTile(1)).first, firstTop - 300, 0.5);
+    const float released = Edges(LevelTile(1)).first;
+    EXPECT_NEAR(released, firstTop - 300, 0.5);
+    EXPECT_FALSE(game->IsIdle());
+    Frames(120);
+    const float rest = Edges(LevelTile(1)).first;
+    EXPECT_LT(rest, released - 50) << "it glides on";
+    EXPECT_TRUE(game->IsIdle());
+
+    // A tap on a gliding grid stops it, and opens nothing.
+    platform->QueueDrag({280, 1100}, {280, 900});
+    Frames(9);
+    const engine::Vec2 tile = *SceneDump::TapPoint(*game, *Find(LevelTile(3)));
+    platform->QueueDrag(tile, tile, 1);
+    Frames(2);
+    const float caught = Edges(LevelTile(1)).first;
+    Frames(30);
+    EXPECT_FLOAT_EQ(Edges(LevelTile(1)).first, caught);
+    EXPECT_EQ(game->CurrentScreen(), 1);
 
     // Pushed far up: the last row stops at the bottom of the grid's area, clear of the banner.
     platform->QueueDrag({540, 1600}, {540, 200});
