@@ -49,10 +49,11 @@ void ScrollRect::Fling(float worldVelocity) {
 
 bool ScrollRect::Glide(float seconds) {
     const GameObject* content = Content();
-    if (!content || std::abs(velocity_) < kSlowestGlide || !(seconds > 0)) {
+    if (!content || std::abs(velocity_) < kSlowestGlide) {
         velocity_ = 0;
         return false;
     }
+    if (!(seconds > 0)) return true;
     // Stopped at either end, as a list thrown against its end stops there.
     if (!MoveTo(content->transform.localPosition.y + velocity_ * seconds)) velocity_ = 0;
     velocity_ *= std::exp(-kGlideDecayPerSecond * seconds);
