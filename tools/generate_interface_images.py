@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the puzzle board's interface images into content/images/ and lists them in
-content/images.json: the letter tile and the answer field (rounded cards in their own colours,
-which the game tints: white for a tile handed back, blue for a field a hint revealed) and the
-solved mark (a white tick in a ring, coloured by its renderer).
+"""Draws the interface images into content/images/ and lists them in content/images.json: the
+letter tile and the answer field (rounded cards in their own colours, which the game tints:
+white for a tile handed back, blue for a field a hint revealed), and white marks that their
+images colour: the solved mark (a tick in a ring), the hint balance's bulb, the level star and
+the locked level's padlock.
 
 Edges are anti-aliased from the exact coverage of a 4 x 4 grid of samples per pixel, so a rerun
 writes byte-identical files.
@@ -25,6 +26,8 @@ CARDS = {
     "field": (60, 56, 10, (0xF1, 0xF3, 0xF5)),
 }
 SOLVED_SIZE = 150
+ICON_SIZE = 128  # the bulb and the star
+LOCK_SIZE = (180, 220)  # twice the locked tile's 90 x 110
 
 
 def inside_rounded_rect(x, y, width, height, radius):
@@ -50,6 +53,53 @@ def inside_solved_mark(x, y, size):
     width = size * 0.065
     return (distance_to_segment(x, y, ax, ay, bx, by) <= width or
             distance_to_segment(x, y, bx, by, cx, cy) <= width)
+
+
+def inside_bulb(x, y, size):
+    """A light bulb: a round glass over a narrower neck and a ribbed base, rows from the top."""
+    glass_x, glass_y, glass_r = size * 0.5, size * 0.38, size * 0.3
+    if (x - glass_x) ** 2 + (y - glass_y) ** 2 <= glass_r ** 2:
+        return True
+    if size * 0.36 <= x <= size * 0.64 and size * 0.6 <= y <= size * 0.72:
+        return True  # the neck
+    for top in (0.75, 0.84):  # two bands of the base, a gap between them
+        if size * 0.38 <= x <= size * 0.62 and size * top <= y <= size * (top + 0.06):
+            return True
+    return False
+
+
+def inside_lock(x, y, width, height):
+    """A padlock: a rounded body with a keyhole, and the shackle's arch standing on it."""
+    body_left, body_top = width * 0.05, height * 0.45
+    body_width, body_height = width * 0.9, height * 0.53
+    if body_left <= x <= body_left + body_width and body_top <= y <= body_top + body_height:
+        if not inside_rounded_rect(x - body_left, y - body_top, body_width, body_height,
+                                   width * 0.1):
+            return False
+        keyhole = (math.hypot(x - width / 2, y - height * 0.66) <= width * 0.09 or
+                   (abs(x - width / 2) <= width * 0.04 and height * 0.66 <= y <= height * 0.82))
+        return not keyhole
+    # The shackle: a half ring above the body, its legs reaching down to it.
+    cx, cy, radius, thickness = width / 2, height * 0.3, width * 0.27, width * 0.07
+    if y <= cy:
+        return abs(math.hypot(x - cx, y - cy) - radius) <= thickness
+    return y <= body_top and abs(abs(x - cx) - radius) <= thickness
+
+
+def inside_star(x, y, size):
+    """A five-pointed star, one point up: inside when an odd number of its edges lie to the
+    right of the point."""
+    centre, outer, inner = size / 2, size * 0.48, size * 0.2
+    points = []
+    for i in range(10):
+        angle = -math.pi / 2 + i * math.pi / 5
+        radius = outer if i % 2 == 0 else inner
+        points.append((centre + radius * math.cos(angle), centre * 1.06 + radius * math.sin(angle)))
+    inside = False
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
 
 
 def rgba_rows(width, height, inside, colour):
@@ -95,6 +145,15 @@ def main():
                      (255, 255, 255))
     (images / "solved.png").write_bytes(png_bytes(SOLVED_SIZE, SOLVED_SIZE, rows))
     textures.append({"name": "solved", "file": "images/solved.png"})
+    for name, inside in (("hint", inside_bulb), ("star", inside_star)):
+        rows = rgba_rows(ICON_SIZE, ICON_SIZE, lambda x, y: inside(x, y, ICON_SIZE),
+                         (255, 255, 255))
+        (images / f"{name}.png").write_bytes(png_bytes(ICON_SIZE, ICON_SIZE, rows))
+        textures.append({"name": name, "file": f"images/{name}.png"})
+    width, height = LOCK_SIZE
+    rows = rgba_rows(width, height, lambda x, y: inside_lock(x, y, width, height), (255, 255, 255))
+    (images / "lock.png").write_bytes(png_bytes(width, height, rows))
+    textures.append({"name": "lock", "file": "images/lock.png"})
 
     listing = {"textures": textures}
     (content / "images.json").write_text(json.dumps(listing, indent=2) + "\n")
