@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ const std::string kSecret = "0123456789abcdef0123456789abcdef0123456789abcdef";
 // The real program, as an author runs it on a content folder.
 class ValidateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-validate-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-    }
-    void TearDown() override { fs::remove_all(base); }
+    void SetUp() override { ASSERT_FALSE(base.empty()); }
 
     // The exit code; what it printed, line by line, in `lines`.
     int Run(const std::string& arguments, std::vector<std::string>& lines) {
@@ -51,7 +47,8 @@ protected:
         return quoted;
     }
 
-    fs::path base;
+    testing_support::TempFolder temp{"stillframe-validate"};
+    fs::path base = temp.Path();
 };
 
 TEST_F(ValidateTest, CleanPackGivesTheSummary) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -174,12 +174,9 @@ std::vector<FaultCase> Cases() {
 class LevelContentFaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-faults-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base = pattern;
+        ASSERT_FALSE(base.empty());
         folder = base / "content";
     }
-    void TearDown() override { fs::remove_all(base); }
 
     void Write(const FaultCase& c) {
         fs::remove_all(folder);
@@ -196,7 +193,8 @@ protected:
             fs::create_symlink(target, folder / link);
     }
 
-    fs::path base, folder;
+    testing_support::TempFolder temp{"stillframe-faults"};
+    fs::path base = temp.Path(), folder;
 };
 
 TEST_F(LevelContentFaultsTest, EachFaultIsOneLineNamingFileLevelAndEntry) {

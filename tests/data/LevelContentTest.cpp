@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -50,12 +50,9 @@ protected:
     void SetUp() override {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-levels-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base = pattern;
+        ASSERT_FALSE(base.empty());
         folder = base / "content";
     }
-    void TearDown() override { fs::remove_all(base); }
 
     // Writes the files, with one sound level and its pictures unless the files bring their own.
     void Write(std::map<std::string, std::string> files) {
@@ -87,7 +84,8 @@ protected:
     engine::Log log;
     engine::HeadlessPlatform platform;
     engine::Engine engine{platform, engine::KeyValueStore::InMemory(log), log};
-    fs::path base, folder;
+    testing_support::TempFolder temp{"stillframe-levels"};
+    fs::path base = temp.Path(), folder;
     size_t loadedLevels = 0, loadedTitles = 0;
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -16,6 +15,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -53,21 +53,16 @@ protected:
     StoredBoolsTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-bools-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         engine = std::make_unique<engine::Engine>(platform,
                                                   engine::KeyValueStore::Open(folder, log), log);
     }
-    ~StoredBoolsTest() override {
-        engine.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~StoredBoolsTest() override { engine.reset(); }
 
     engine::KeyValueStore& Store() { return engine->Store(); }
     fs::path File() const { return folder / engine::StoreFile::kFileName; }
 
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-bools"};
+    fs::path folder = temp.Path();
     engine::Log log;
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;

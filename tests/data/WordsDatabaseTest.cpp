@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -18,6 +17,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -78,15 +78,9 @@ protected:
     WordsDatabaseTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-levels-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         Start();
     }
-    ~WordsDatabaseTest() override {
-        engine.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~WordsDatabaseTest() override { engine.reset(); }
 
     void Start() {
         engine = std::make_unique<engine::Engine>(platform,
@@ -113,7 +107,8 @@ protected:
         return PlayerPrefsArray::GetBoolArray(Keys::CompletedWords(level));
     }
 
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-levels"};
+    fs::path folder = temp.Path();
     engine::Log log;
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;

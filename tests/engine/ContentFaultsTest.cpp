@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -34,12 +34,9 @@ protected:
         BehaviourRegistry::Global().Add(BehaviourClass::Of<FaultProbe>()
                                             .Action("Bump", &FaultProbe::Bump)
                                             .Action("Reset", &FaultProbe::Reset));
-        std::string pattern = (std::filesystem::temp_directory_path() / "stillframe-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base = pattern;
+        ASSERT_FALSE(base.empty());
         folder = base / "content";
     }
-    void TearDown() override { std::filesystem::remove_all(base); }
 
     void Write(Files files) {
         files.try_emplace("screens.json",
@@ -50,7 +47,8 @@ protected:
         }
     }
 
-    std::filesystem::path base, folder;
+    testing_support::TempFolder temp{"stillframe"};
+    std::filesystem::path base = temp.Path(), folder;
 };
 
 struct FaultCase {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -90,17 +91,15 @@ bool Contains(const std::string& text, const std::string& part) {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         log_.SetEcho(false);
         log_.SetCapture(true);
     }
 
+    // A test may have made the folder unreadable; the temp folder's removal needs it back.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(Folder(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
 
     // Not created beforehand: opening has to make it.
@@ -126,7 +125,8 @@ protected:
         EXPECT_EQ(log_.Errors().size(), 1u);
     }
 
-    fs::path root_;
+    testing_support::TempFolder temp{"stillframe-store"};
+    fs::path root_ = temp.Path();
     Log log_;
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -46,15 +46,9 @@ std::vector<std::string> Rows(const fs::path& file, const std::string& table) {
 class StoreTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-tables-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         log_.SetEcho(false);
         log_.SetCapture(true);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     fs::path File() const { return folder_ / "prefs.sqlite"; }
@@ -63,7 +57,8 @@ protected:
         return KeyValueStore::Open(folder_, log_);
     }
 
-    fs::path folder_;
+    testing_support::TempFolder temp{"stillframe-tables"};
+    fs::path folder_ = temp.Path();
     Log log_;
 };
 

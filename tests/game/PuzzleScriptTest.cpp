@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -25,9 +25,7 @@ using nlohmann::json;
 class PuzzleScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-script-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         const fs::path shipped = STILLFRAME_CONTENT_DIR;
         const fs::path levels = fs::path(STILLFRAME_TEST_FIXTURES) / "puzzle-levels";
         content = folder / "content";
@@ -41,7 +39,6 @@ protected:
         fs::copy(levels / "levels.json", content / "levels.json");
         fs::copy(levels / "pictures", content / "pictures", fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     int Play(const std::string& script, std::string& output) {
         const fs::path file = folder / "script.txt";
@@ -66,7 +63,8 @@ protected:
         return nullptr;
     }
 
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-script"};
+    fs::path folder = temp.Path();
     fs::path content;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "game/GameController.h"
 #include "screens/RefreshPics.h"
 #include "services/AdvertisingSdk.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe::puzzle_test {
 
@@ -48,16 +48,12 @@ protected:
     PuzzleTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-puzzle-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         RegisterBehaviours();
         ResetProcessState();
     }
     ~PuzzleTest() override {
         game.reset();
         AdvertisingSdk::Instance().Reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // A run of the game: `prepare` writes the store before the main menu reads it.
@@ -198,7 +194,8 @@ protected:
     engine::Log log;
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> game;
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-puzzle"};
+    fs::path folder = temp.Path();
     size_t soundsSeen = 0;
 };
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "data/Keys.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -171,15 +172,6 @@ StoreState ReadStore(const fs::path& file) {
 
 class KillTest : public ::testing::Test {
 protected:
-    KillTest() {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-kill-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder_ = pattern;
-    }
-    ~KillTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     // Checks what the store holds after a kill, against what the last one held: the titles
     // solved then are solved still. Returns the titles solved now, as "Level_1_#3".
     std::set<std::string> Check(const fs::path& data, const std::set<std::string>& before) {
@@ -224,7 +216,8 @@ protected:
         return solved;
     }
 
-    fs::path folder_;
+    testing_support::TempFolder temp_{"stillframe-kill"};
+    fs::path folder_ = temp_.Path();
     std::vector<Level> levels_ = ShippedLevels();
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -28,6 +27,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/RefreshPics.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe::menu_test {
 
@@ -47,8 +47,6 @@ protected:
     MenuTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-menus-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         RegisterBehaviours();
         ResetProcessState();
         GameSettings::Set({std::string(kSecretKey), "https://maker.example", "play.example",
@@ -57,8 +55,6 @@ protected:
     ~MenuTest() override {
         game.reset();
         GameSettings::Set({});
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     void TearDown() override {
         for (const engine::LogLine& line : log.Lines())
@@ -175,7 +171,8 @@ protected:
     }
 
     engine::Log log;
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-menus"};
+    fs::path folder = temp.Path();
     std::unique_ptr<engine::HeadlessPlatform> platform;
     std::unique_ptr<engine::Engine> game;
 };

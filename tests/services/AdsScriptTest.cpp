@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -7,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,15 +21,12 @@ constexpr const char* kKey = "9f8e7d6c5b4a39281706f5e4d3c2b1a09f8e7d6c5b4a3928";
 class AdsScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stillframe-ads-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         std::ofstream(folder / "settings.json")
             << R"({"advertisingAppKey": ")" << kKey
             << R"(", "privacySite": "https://maker.example", "storeWebHost": "play.example",)"
             << R"( "applicationId": "org.example.stillframe", "remoteConfigUrl": ""})";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     int Play(const std::string& script, std::string& output) {
         const fs::path file = folder / "script.txt";
@@ -68,7 +66,8 @@ protected:
         return count;
     }
 
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-ads"};
+    fs::path folder = temp.Path();
 };
 
 constexpr const char* kHints = "MainMenu/Canvas/ShopPopup/YourHints/TotalHints";

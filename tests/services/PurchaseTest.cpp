@@ -20,6 +20,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "services/PurchaseManager.h"
 #include "services/PurchaseService.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -36,15 +37,9 @@ protected:
     PurchaseTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-shop-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         engine::BehaviourRegistry::Global().Add(PurchaseManager::Class());
     }
-    ~PurchaseTest() override {
-        Stop();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~PurchaseTest() override { Stop(); }
 
     // A run of the game up to the menu's first frame; again, it is a restart.
     void Start() {
@@ -92,7 +87,8 @@ protected:
     }
 
     engine::Log log;
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-shop"};
+    fs::path folder = temp.Path();
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<PurchaseService> store;

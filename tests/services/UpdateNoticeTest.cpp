@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "services/MyRemoteConfig.h"
 #include "services/RemoteConfig.h"
 #include "tests/services/LocalHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -37,8 +37,6 @@ protected:
     UpdateNoticeTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-update-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         MyRemoteConfig::OverrideVersion("1.4");
         GameSettings::Set({"", "", "play.example.org", "org.example.stillframe", ""});
     }
@@ -46,8 +44,6 @@ protected:
         Stop();
         MyRemoteConfig::OverrideVersion(std::nullopt);
         GameSettings::Set({});
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // A run of the game; calling it again is a restart on the same store file.
@@ -102,7 +98,8 @@ protected:
     }
 
     engine::Log log;
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-update"};
+    fs::path folder = temp.Path();
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<RemoteConfig> config;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "sound/SoundManager.h"
 #include "sound/StaticMethods.h"
+#include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
@@ -38,15 +38,9 @@ protected:
     SoundManagerTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "stillframe-sound-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         Start();
     }
-    ~SoundManagerTest() override {
-        engine.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~SoundManagerTest() override { engine.reset(); }
 
     void Start() {
         engine = std::make_unique<engine::Engine>(platform,
@@ -93,7 +87,8 @@ protected:
         return count;
     }
 
-    fs::path folder;
+    testing_support::TempFolder temp{"stillframe-sound"};
+    fs::path folder = temp.Path();
     engine::Log log;
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;
