@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/RunApp.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -14,26 +16,9 @@ namespace fs = std::filesystem;
 // The real program on the shipped content, as a player's script drives it.
 class HeadlessRunTest : public ::testing::Test {
 protected:
-    HeadlessRunTest() {
-        folder_ =
-            fs::temp_directory_path() /
-            ("stillframe-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    ~HeadlessRunTest() override { fs::remove_all(folder_); }
-
     // Runs the program with these arguments; its exit code, and what it printed in `output`.
     int Run(const std::string& arguments, std::string& output) {
-        const std::string command = std::string(STILLFRAME_APP_BINARY) + " " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing_support::RunApp(arguments, output);
     }
 
     fs::path Write(const std::string& name, const std::string& text) {
@@ -42,7 +27,8 @@ protected:
         return file;
     }
 
-    fs::path folder_;
+    testing_support::TempFolder temp_{"stillframe-run"};
+    fs::path folder_ = temp_.Path();
 };
 
 TEST_F(HeadlessRunTest, AScriptPlaysTheShippedContentAndKeepsTheStore) {

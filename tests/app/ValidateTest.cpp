@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunApp.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -25,19 +24,13 @@ protected:
 
     // The exit code; what it printed, line by line, in `lines`.
     int Run(const std::string& arguments, std::vector<std::string>& lines) {
-        const std::string command = std::string(STILLFRAME_APP_BINARY) + " " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
         std::string output;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
+        const int code = testing_support::RunApp(arguments, output);
         std::istringstream in(output);
         lines.clear();
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
 
     static std::string Quoted(const fs::path& path) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/RunApp.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe {
@@ -43,16 +42,10 @@ protected:
     int Play(const std::string& script, std::string& output) {
         const fs::path file = folder / "script.txt";
         std::ofstream(file) << script;
-        const std::string command = std::string(STILLFRAME_APP_BINARY) + " --headless --script " +
-                                    file.string() + " --content " + content.string() +
-                                    " --data-dir " + (folder / "data").string() + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing_support::RunApp("--headless --script " + file.string() + " --content " +
+                                           content.string() + " --data-dir " +
+                                           (folder / "data").string(),
+                                       output);
     }
 
     static json Load(const fs::path& file) { return json::parse(std::ifstream(file)); }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "engine/platform/sdl/SdlImages.h"
+#include "tests/support/RunApp.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -16,31 +16,16 @@ namespace fs = std::filesystem;
 // The `shot` command of the real program, on the shipped content.
 class ShotCommandTest : public ::testing::Test {
 protected:
-    ShotCommandTest() {
-        folder_ = fs::temp_directory_path() /
-                  ("stillframe-shot-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    ~ShotCommandTest() override { fs::remove_all(folder_); }
-
     // Plays the script; the exit code, and what the program printed in `output`.
     int Play(const std::string& script, std::string& output) {
         std::ofstream(folder_ / "script.txt") << script;
-        const std::string command = std::string(STILLFRAME_APP_BINARY) + " --headless --script " +
-                                    (folder_ / "script.txt").string() + " --data-dir " +
-                                    (folder_ / "data").string() + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing_support::RunApp("--headless --script " + (folder_ / "script.txt").string() +
+                                           " --data-dir " + (folder_ / "data").string(),
+                                       output);
     }
 
-    fs::path folder_;
+    testing_support::TempFolder temp_{"stillframe-shot"};
+    fs::path folder_ = temp_.Path();
 };
 
 TEST_F(ShotCommandTest, WritesTheWholeScreenAsAPngWithWhatIsOnIt) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/RunApp.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -31,18 +30,13 @@ protected:
     int Play(const std::string& script, std::string& output) {
         const fs::path file = folder / "script.txt";
         std::ofstream(file) << script;
-        const std::string command = std::string(STILLFRAME_APP_BINARY) + " --headless --script " +
-                                    file.string() + " --content " + STILLFRAME_CONTENT_DIR +
-                                    " --settings " + (folder / "settings.json").string() +
-                                    " --data-dir " + (folder / "data").string() + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
+        const int code = testing_support::RunApp(
+            "--headless --script " + file.string() + " --content " + STILLFRAME_CONTENT_DIR +
+                " --settings " + (folder / "settings.json").string() + " --data-dir " +
+                (folder / "data").string(),
+            output);
         EXPECT_EQ(output.find(kKey), std::string::npos) << output;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
     std::string Dump(const std::string& name) const {
         return "dump " + (folder / name).string() + "\n";
