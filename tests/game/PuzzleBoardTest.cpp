@@ -217,20 +217,7 @@ TEST_F(PuzzleBoardTest, ThePictureIsShownAndTheArrowsFollowThePictureNumber) {
 
 TEST_F(PuzzleBoardTest, FourteenIsTheFixedLastPictureWithANextArrow) {
     // A level of 15 titles: the arrow shows at 13 and is gone at 14, whatever the length.
-    const fs::path pack = folder / "fifteen";
-    fs::create_directories(pack);
-    fs::copy(kPuzzleLevels / "pictures", pack / "pictures", fs::copy_options::recursive);
-    std::string titles, russian, images;
-    for (int i = 0; i < 15; ++i) {
-        titles += std::string(i ? ", " : "") + "\"JAWS\"";
-        russian += std::string(i ? ", " : "") + "\"ЧЕЛЮСТИ\"";
-        images += std::string(i ? ", " : "") + "\"pictures/01.png\"";
-    }
-    std::ofstream(pack / "levels.json")
-        << R"({"levels": [{"name": "Level_1_", "nameOfLevel": ["1","1","1","1","1","1","1","1","1"],
-              "languagesName": ["En","Ru","De","Fr","It","Es","Pt","Nl","Tr"],
-              "previewLevel": ["pictures/preview.png"], "words_List": [)"
-        << titles << R"(], "language1": [)" << russian << R"(], "image": [)" << images << "]}]}";
+    const fs::path pack = WriteRepeatedTitlePack(folder, "fifteen", 15);
     Start(pack);
     Open("Level_1_", 13);
     ASSERT_TRUE(Find("Canvas/NextPicsButton")->ActiveSelf());

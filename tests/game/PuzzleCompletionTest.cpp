@@ -83,27 +83,9 @@ TEST_F(PuzzleCompletionTest, ContinuingFromTheGamesLastTitleOpensTheGameWonPopup
     EXPECT_TRUE(Interactable("Canvas/TopBox/BackToPics"));
 }
 
-// A game of 320 titles, so that the overall solved count can reach every milestone.
-fs::path WriteBigGame(const fs::path& folder) {
-    const fs::path pack = folder / "big";
-    fs::create_directories(pack);
-    fs::copy(kPuzzleLevels / "pictures", pack / "pictures", fs::copy_options::recursive);
-    std::string titles, russian, images;
-    for (int i = 0; i < 320; ++i) {
-        titles += std::string(i ? ", " : "") + "\"JAWS\"";
-        russian += std::string(i ? ", " : "") + "\"ЧЕЛЮСТИ\"";
-        images += std::string(i ? ", " : "") + "\"pictures/01.png\"";
-    }
-    std::ofstream(pack / "levels.json")
-        << R"({"levels": [{"name": "Level_1_", "nameOfLevel": ["1","1","1","1","1","1","1","1","1"],
-              "languagesName": ["En","Ru","De","Fr","It","Es","Pt","Nl","Tr"],
-              "previewLevel": ["pictures/preview.png"], "words_List": [)"
-        << titles << R"(], "language1": [)" << russian << R"(], "image": [)" << images << "]}]}";
-    return pack;
-}
-
 TEST_F(PuzzleCompletionTest, TheRatePopupFollowsTheSolveAtTheMilestones) {
-    const fs::path pack = WriteBigGame(folder);
+    // 320 titles, so that the overall solved count can reach every milestone.
+    const fs::path pack = WriteRepeatedTitlePack(folder, "big", 320);
     GameSettings settings;
     settings.applicationId = "com.example.stillframe";
     GameSettings::Set(settings);

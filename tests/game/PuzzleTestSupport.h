@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,26 @@ using engine::GameObject;
 inline const fs::path kFixtures = STILLFRAME_TEST_FIXTURES;
 inline const fs::path kPuzzleLevels = kFixtures / "puzzle-levels";
 inline const fs::path kShippedContent = STILLFRAME_CONTENT_DIR;
+
+// A pack named `name` in `folder` of one level, "Level_1_", whose `count` titles are all "JAWS"
+// with the fixture's first picture: for what only the number of titles decides.
+inline fs::path WriteRepeatedTitlePack(const fs::path& folder, const std::string& name, int count) {
+    const fs::path pack = folder / name;
+    fs::create_directories(pack);
+    fs::copy(kPuzzleLevels / "pictures", pack / "pictures", fs::copy_options::recursive);
+    std::string titles, russian, images;
+    for (int i = 0; i < count; ++i) {
+        titles += std::string(i ? ", " : "") + "\"JAWS\"";
+        russian += std::string(i ? ", " : "") + "\"ЧЕЛЮСТИ\"";
+        images += std::string(i ? ", " : "") + "\"pictures/01.png\"";
+    }
+    std::ofstream(pack / "levels.json")
+        << R"({"levels": [{"name": "Level_1_", "nameOfLevel": ["1","1","1","1","1","1","1","1","1"],
+              "languagesName": ["En","Ru","De","Fr","It","Es","Pt","Nl","Tr"],
+              "previewLevel": ["pictures/preview.png"], "words_List": [)"
+        << titles << R"(], "language1": [)" << russian << R"(], "image": [)" << images << "]}]}";
+    return pack;
+}
 
 // The game as a player meets it: the shipped screens, templates and clips, a fixture level
 // pack, a real store file in a fresh folder, the headless platform at 1/60 s a frame. The main
