@@ -2,7 +2,8 @@
 BUILD_PACKAGES=(g++ make cmake pkg-config libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
                 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format
-               sqlite3 xvfb xauth xdotool clang libclang-rt-14-dev)
+               sqlite3 xvfb xauth xdotool clang libclang-rt-14-dev
+               python3-pil python3-emoji fonts-noto-color-emoji)
 # The web build (web/): emscripten, and what building the libraries from their Debian source
 # packages takes (dpkg-dev unpacks them; gcc and tcl generate SQLite's amalgamation).
 WEB_PACKAGES=(emscripten make cmake pkg-config gcc tcl dpkg-dev xz-utils nlohmann-json3-dev
