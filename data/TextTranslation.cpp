@@ -40,6 +40,11 @@ constexpr TextTableView kTexts = {{
         "DO YOU LIKE THIS GAME?",  // 28
         "WE VALUE YOUR FEEDBACK",  // 29
         "ADVERTISING",             // 30
+        "CREDITS",                 // 31
+        // 32: a no-break space keeps each licence's version on the line of its name.
+        "Pictures drawn with Noto Color Emoji by Google, under the SIL Open Font "
+        "License\u00a01.1; emoji artwork under the Apache License\u00a02.0. The licence texts "
+        "ship with the game.",
     }},
     // 1: Russian
     {{
@@ -77,6 +82,11 @@ constexpr TextTableView kTexts = {{
         "ВАМ НРАВИТСЯ ИГРА?",   // 28
         "НАМ ВАЖЕН ВАШ ОТЗЫВ",  // 29
         "РЕКЛАМА",              // 30
+        "АВТОРЫ",               // 31
+        // 32
+        "Картинки нарисованы шрифтом Noto Color Emoji от Google (лицензия SIL Open Font "
+        "License\u00a01.1); изображения эмодзи распространяются по лицензии Apache "
+        "License\u00a02.0. Тексты лицензий входят в состав игры.",
     }},
     // 2: German
     {{
@@ -114,6 +124,11 @@ constexpr TextTableView kTexts = {{
         "MAGST DU DIESES SPIEL?",     // 28
         "WIR SCHÄTZEN IHR FEEDBACK",  // 29
         "WERBUNG",                    // 30
+        "CREDITS",                    // 31
+        // 32
+        "Die Bilder wurden mit Noto Color Emoji von Google gezeichnet (SIL Open Font "
+        "License\u00a01.1); die Emoji-Grafiken stehen unter der Apache License\u00a02.0. Die "
+        "Lizenztexte liegen dem Spiel bei.",
     }},
     // 3: French
     {{
@@ -151,6 +166,11 @@ constexpr TextTableView kTexts = {{
         "AIMEZ-VOUS CE JEU?",                // 28
         "NOUS APPRÉCIONS VOS COMMENTAIRES",  // 29
         "PUBLICITÉ",                         // 30
+        "CRÉDITS",                           // 31
+        // 32
+        "Images dessinées avec Noto Color Emoji de Google, sous la licence SIL Open Font "
+        "License\u00a01.1\u00a0; illustrations des émojis sous la licence Apache "
+        "License\u00a02.0. Les textes des licences sont fournis avec le jeu.",
     }},
     // 4: Italian
     {{
@@ -188,6 +208,11 @@ constexpr TextTableView kTexts = {{
         "TI PIACE QUESTO GIOCO?",     // 28
         "VALUTIAMO IL TUO FEEDBACK",  // 29
         "PUBBLICITÀ",                 // 30
+        "CREDITI",                    // 31
+        // 32
+        "Immagini disegnate con Noto Color Emoji di Google, con licenza SIL Open Font "
+        "License\u00a01.1; la grafica delle emoji è distribuita con licenza Apache "
+        "License\u00a02.0. I testi delle licenze sono inclusi nel gioco.",
     }},
     // 5: Spanish
     {{
@@ -225,6 +250,11 @@ constexpr TextTableView kTexts = {{
         "¿TE GUSTA ESTE JUEGO?",    // 28
         "VALORAMOS TU COMENTARIO",  // 29
         "PUBLICIDAD",               // 30
+        "CRÉDITOS",                 // 31
+        // 32
+        "Imágenes dibujadas con Noto Color Emoji de Google, bajo la licencia SIL Open Font "
+        "License\u00a01.1; los gráficos de los emojis, bajo la licencia Apache "
+        "License\u00a02.0. Los textos de las licencias se incluyen con el juego.",
     }},
     // 6: Portuguese
     {{
@@ -262,6 +292,11 @@ constexpr TextTableView kTexts = {{
         "VOCÊ GOSTA DESTE JOGO?",      // 28
         "VALORIZAMOS O SEU FEEDBACK",  // 29
         "ANÚNCIO",                     // 30
+        "CRÉDITOS",                    // 31
+        // 32
+        "Imagens desenhadas com Noto Color Emoji do Google, sob a licença SIL Open Font "
+        "License\u00a01.1; a arte dos emojis está sob a licença Apache License\u00a02.0. Os "
+        "textos das licenças acompanham o jogo.",
     }},
     // 7: Dutch
     {{
@@ -299,6 +334,11 @@ constexpr TextTableView kTexts = {{
         "VIND JE DIT SPEL LEUK?",     // 28
         "WIJ WAARDEREN UW FEEDBACK",  // 29
         "RECLAME",                    // 30
+        "CREDITS",                    // 31
+        // 32
+        "Plaatjes getekend met Noto Color Emoji van Google, onder de SIL Open Font "
+        "License\u00a01.1; de emoji-illustraties vallen onder de Apache License\u00a02.0. De "
+        "licentieteksten worden met het spel meegeleverd.",
     }},
     // 8: Turkish
     {{
@@ -336,6 +376,11 @@ constexpr TextTableView kTexts = {{
         "BU OYUNU BEĞENDİN Mİ?",          // 28
         "GÖRÜŞLERİNİZE DEĞER VERİYORUZ",  // 29
         "REKLAM",                         // 30
+        "EMEĞİ GEÇENLER",                 // 31
+        // 32
+        "Resimler, Google'ın Noto Color Emoji yazı tipiyle çizildi (SIL Open Font "
+        "License\u00a01.1); emoji çizimleri ise Apache License\u00a02.0 kapsamındadır. Lisans "
+        "metinleri oyunla birlikte gelir.",
     }},
 }};
 

@@ -11,7 +11,7 @@ namespace stillframe {
 // 2 German, 3 French, 4 Italian, 5 Spanish, 6 Portuguese, 7 Dutch, 8 Turkish.
 inline constexpr int kLanguageCount = 9;
 // Columns are text numbers; screens name their fixed texts by these numbers.
-inline constexpr int kTextCount = 31;
+inline constexpr int kTextCount = 33;
 
 using TextTableView = std::array<std::array<std::string_view, kTextCount>, kLanguageCount>;
 // The owned form a level database keeps as its TextTranslation field.

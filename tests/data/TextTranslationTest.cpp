@@ -72,10 +72,12 @@ TEST(TextTranslationTest, SpotChecksAcrossLanguages) {
 }
 
 // Counted once from the authored table, not from this code: per language, the code points of
-// its 31 texts (a line break counts one) and a 32-bit FNV-1a over the UTF-8 of each text followed
-// by a zero byte. The count says how far off a slip is; the hash catches any changed, dropped,
-// swapped or moved character that the count cannot.
+// its first 31 texts (a line break counts one) and a 32-bit FNV-1a over the UTF-8 of each text
+// followed by a zero byte. The count says how far off a slip is; the hash catches any changed,
+// dropped, swapped or moved character that the count cannot. Texts added after those 31 are
+// checked where they are shown.
 TEST(TextTranslationTest, EachLanguageMatchesTheAuthoredTable) {
+    constexpr int kFirstAuthoredTexts = 31;
     struct Expected {
         int codePoints;
         std::uint32_t hash;
@@ -89,7 +91,8 @@ TEST(TextTranslationTest, EachLanguageMatchesTheAuthoredTable) {
     for (int language = 0; language < kLanguageCount; ++language) {
         int codePoints = 0;
         std::uint32_t hash = 0x811c9dc5;
-        for (std::string_view text : table[language]) {
+        for (int number = 0; number < kFirstAuthoredTexts; ++number) {
+            const std::string_view text = table[language][number];
             codePoints += CodePoints(text);
             for (unsigned char byte : text)
                 hash = (hash ^ byte) * 0x01000193;
@@ -154,8 +157,9 @@ TEST_F(TextLookupTest, UnusableStoredValueFallsBackToEnglish) {
 TEST_F(TextLookupTest, TextNumberOutsideTheTableIsAnEmptyTextAndAnErrorLine) {
     EXPECT_EQ(Text(table, kTextCount), "");
     EXPECT_EQ(Text(table, -1), "");
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"There is no interface text 31",
-                                                      "There is no interface text -1"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"There is no interface text " + std::to_string(kTextCount),
+                                        "There is no interface text -1"}));
 }
 
 }  // namespace
