@@ -168,6 +168,8 @@ void LangSystem::RefreshLanguage() {
     SetText(shopPopup, "AdsText", T(30));
     SetText(shopPopup, "YourHints/HintsText", T(24));
     SetText(settingsPopup, "AdsSettingsText", T(25));
+    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsTitle", T(31));
+    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsText", T(32));
     SetText(gdprPopup, "ButtonPrivacy/ButtonPrivacyText", T(25));
     SetText(gdprPopup, "ButtonAccept/ButtonAcceptText", T(26));
     SetText(gdprPopup, "GGPRText", T(27));

@@ -71,6 +71,7 @@ void MenuControl::Awake() {
     shopPopup = ObjectField(*this, "shopPopup");
     quitPopup = ObjectField(*this, "quitPopup");
     gdprPopup = ObjectField(*this, "gdprPopup");
+    if (HasField("creditsPopup")) creditsPopup = ObjectField(*this, "creditsPopup");
 
     engine::Engine& engine = engine::Engine::Current();
     if (engine::GameObject* menu = mainMenu.Get()) {
@@ -124,8 +125,10 @@ void MenuControl::Update() {
 
 void MenuControl::OnBackKey() {
     // Closes at once, without the slide: the back key is the player's way out, not a show.
-    if (IsActive(settingsPopup)) {
-        SetActive(settingsPopup, false);
+    if (IsActive(settingsPopup) && IsActive(creditsPopup)) {
+        SetActive(creditsPopup, false);
+    } else if (IsActive(settingsPopup)) {
+        CloseSettings();
     } else if (IsActive(shopPopup)) {
         SetActive(shopPopup, false);
     } else if (!IsActive(quitPopup)) {
@@ -197,6 +200,8 @@ void MenuControl::OpenSettings() {
 }
 
 void MenuControl::CloseSettings() {
+    // The credits open from the settings, so they go whenever the settings go.
+    SetActive(creditsPopup, false);
     SetActive(settingsPopup, false);
 }
 

@@ -12,7 +12,8 @@ namespace stillframe {
 // sound button once the sound manager exists, the back key, the shop's balance, and the
 // handlers of the popups' buttons. Authored fields, each {"object": path}: "play", "sounds"
 // (the settings popup's sound button), "mainMenu" (carries the clip "MainMenuIn"),
-// "settingsPopup", "shopPopup", "quitPopup" and "gdprPopup".
+// "settingsPopup", "shopPopup", "quitPopup", "gdprPopup" and, where the settings offer one,
+// "creditsPopup".
 class MenuControl : public engine::BehaviourOf<MenuControl> {
 public:
     static constexpr std::string_view kTypeName = "MenuControl";
@@ -30,6 +31,7 @@ public:
     engine::Handle<engine::GameObject> shopPopup;
     engine::Handle<engine::GameObject> quitPopup;
     engine::Handle<engine::GameObject> gdprPopup;
+    engine::Handle<engine::GameObject> creditsPopup;
 
     void OnClickExit();
     void OnClickContinue();
