@@ -4,7 +4,7 @@
 Real film stills cannot ship, so each title is drawn as a few emoji that point at it (a ship,
 an ice cube and a broken heart for TITANIC). tools/rebuses.txt lists them by level; this reads
 it against content/levels.json and writes each picture where the level's "image" list names it,
-and each level's preview (its first four titles' first emoji) at "previewLevel". Everything is
+and each level's preview (the first emoji of its first titles, four different ones) at "previewLevel". Everything is
 checked before anything is written: a fault prints as FILE:LINE: "TITLE": what is wrong.
 
     tools/render_rebuses.py [--content DIR] [--rebuses FILE] [--font FILE]
@@ -245,6 +245,19 @@ def save_palette_png(image, path):
     return path.stat().st_size
 
 
+def preview_glyphs(titles, rebuses, painter):
+    """The first emoji of the level's first titles, four different ones: two titles that open
+    with the same emoji would show it twice on the level's tile."""
+    chosen = []
+    for title in titles:
+        first = rebuses[title][1][0][0]
+        if first not in chosen:
+            chosen.append(first)
+        if len(chosen) == 4:
+            break
+    return [painter.glyph(token) for token in chosen]
+
+
 def render_level(level, tint, rebuses, painter, content):
     """Writes a level's pictures and preview; returns their paths and sizes in bytes."""
     written = []
@@ -256,7 +269,7 @@ def render_level(level, tint, rebuses, painter, content):
         picture = lay_out(background(PICTURE_SIZE, tint), rows, layout)
         path = content / level["image"][index]
         written.append((path, save_palette_png(picture, path)))
-    firsts = [glyph_rows[title][0][0] for title in level["words_List"][:4]]
+    firsts = preview_glyphs(level["words_List"], rebuses, painter)
     grid = [firsts[start:start + 2] for start in range(0, len(firsts), 2)]
     preview = lay_out(background(PREVIEW_SIZE, tint), grid, PREVIEW_LAYOUT)
     path = content / level["previewLevel"][0]
