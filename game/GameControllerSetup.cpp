@@ -164,9 +164,12 @@ void GameController::setImageAndWord() {
     engine::GameObject* shown = Find("Canvas/PicsImage/Picture");
     auto* renderer = shown ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
     const auto sprite = picture < database.image.size() ? database.image[picture] : nullptr;
-    // Without a picture the authored card stays, rather than a blank.
-    if (auto texture = textureFromSprite(sprite); texture && renderer) {
-        renderer->material.mainTexture = std::move(texture);
+    // Drawn only with a picture: without one the authored card behind it shows, rather than a
+    // blank quad in the renderer's colour.
+    auto texture = textureFromSprite(sprite);
+    if (renderer) {
+        renderer->SetEnabled(texture != nullptr);
+        if (texture) renderer->material.mainTexture = std::move(texture);
     }
 
     if (PictureSolved()) {
