@@ -1,6 +1,10 @@
 #include "data/LevelChecks.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "data/AnswerRowLayout.h"
+#include "engine/core/Camera.h"
 
 namespace stillframe {
 
@@ -26,13 +30,75 @@ std::string LeadsOut(std::string_view path) {
     return Quoted(path) + " leads out of the content folder; pictures must be inside it";
 }
 
+// Half the camera's view from side to side, in world units: 9/16 of its height.
+constexpr float kScreenEdge = engine::Camera{}.orthographicSize * engine::Camera::kReferenceWidth /
+                              engine::Camera::kReferenceHeight;
+
+bool IsLeadByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+}
+
+// The marks stand for no tile: the backtick shows an apostrophe, "/" breaks the row.
+bool OnlyMarks(std::string_view title) {
+    return std::all_of(title.begin(), title.end(),
+                       [](char c) { return c == '`' || c == '/' || c == ' '; });
+}
+
+// Which of the two rows of answer fields reach past the screen's sides, laid out exactly as the
+// puzzle board lays them.
+struct RowsOff {
+    bool first = false;
+    bool second = false;
+};
+
+RowsOff RowsPastTheEdge(std::string_view title, int characters, int slash) {
+    AnswerRowLayout layout(characters, slash);
+    RowsOff off;
+    for (size_t start = 0; start < title.size();) {
+        size_t end = start + 1;
+        while (end < title.size() && !IsLeadByte(title[end]))
+            ++end;
+        const auto at = layout.Next(title.substr(start, end - start));
+        start = end;
+        // A field's cell is one step wide.
+        if (!at || std::abs(at->x) + AnswerRowLayout::kFieldStep / 2 <= kScreenEdge) continue;
+        (at->y == AnswerRowLayout::kFirstRowY ? off.first : off.second) = true;
+    }
+    return off;
+}
+
+std::string RowProblem(std::string_view title, size_t characters) {
+    const size_t slashAt = title.find('/');
+    const int slash = slashAt == std::string_view::npos
+                          ? -1
+                          : static_cast<int>(CountCharacters(title.substr(0, slashAt)));
+    const RowsOff off = RowsPastTheEdge(title, static_cast<int>(characters), slash);
+    if (!off.first && !off.second) return {};
+    std::string rows = "its first row of answer fields runs";
+    if (off.first && off.second) {
+        rows = "its first and second rows of answer fields run";
+    } else if (off.second) {
+        rows = "its second row of answer fields runs";
+    }
+    std::string count, fix;
+    if (slash < 0) {
+        count = std::to_string(characters) + " characters and no \"/\"";
+        fix = "put a \"/\" at a word break";
+    } else if (off.first) {
+        count = std::to_string(slash) + " characters before its \"/\"";
+        fix = "put the \"/\" at an earlier word break";
+    } else {
+        count = std::to_string(characters - slash - 1) + " characters after its \"/\"";
+        fix = "put the \"/\" at a later word break";
+    }
+    return Quoted(title) + " has " + count + ": " + rows + " past the screen's edge; " + fix;
+}
+
 }  // namespace
 
 size_t CountCharacters(std::string_view utf8) {
     // The parser has already refused ill-formed UTF-8, so counting lead bytes is exact.
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-    }));
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), IsLeadByte));
 }
 
 std::vector<std::string> TitleProblems(std::string_view title) {
@@ -51,6 +117,13 @@ std::vector<std::string> TitleProblems(std::string_view title) {
     if (slashes > 1) {
         problems.push_back(Quoted(title) + " has " + std::to_string(slashes) +
                            " \"/\" line breaks, at most 1 fits");
+    }
+    if (OnlyMarks(title)) {
+        problems.push_back(Quoted(title) + " has no letters to spell");
+    } else if (characters <= kMaxTitleCharacters && slashes <= 1) {
+        // A title already refused above would be told twice; its rows are never laid out as is.
+        if (std::string row = RowProblem(title, characters); !row.empty())
+            problems.push_back(std::move(row));
     }
     return problems;
 }

@@ -19,7 +19,8 @@ inline constexpr size_t kPoolAlphabetLetters = 27;
 // Characters as a player sees them: a Cyrillic letter is two bytes but one tile.
 size_t CountCharacters(std::string_view utf8);
 
-// Everything wrong with one title: empty, too long for the board, more than one line break.
+// Everything wrong with one title: empty, too long for the board, more than one line break,
+// nothing but marks to spell, a row of answer fields that runs past the screen's edge.
 std::vector<std::string> TitleProblems(std::string_view title);
 
 // Why an authored alphabet cannot fill the letter pool.
