@@ -57,7 +57,7 @@ const std::string kFile = "content/levels.json: ";
 const std::string kLevel = kFile + "level \"Level_1_\"";
 
 std::vector<FaultCase> Cases() {
-    const std::string cyrillic24 = "ЧЕЛОВЕК С БУЛЬВАРА КАПУЦ";  // 24 letters, 46 bytes
+    const std::string cyrillic24 = "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ ПЯТЬ";  // 24 characters, 45 bytes
     return {
         {"a sound level", Levels({Level()}), {}},
         {"titles too long, counted in letters, not bytes",

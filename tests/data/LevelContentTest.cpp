@@ -104,7 +104,7 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     // Given keys are passed as written, pictures by their sprite names; absent ones are left to
     // the database's own defaults.
     const json& first = FieldsOf(*databases, "Level_1_");
-    EXPECT_EQ(first["words_List"], json({"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S LIST"}));
+    EXPECT_EQ(first["words_List"], json({"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S/LIST"}));
     EXPECT_EQ(first["language1"][1], "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ II");
     EXPECT_EQ(first["image"], json({"pictures/level01/01.png", "pictures/level01/02.png",
                                     "pictures/level01/03.png"}));
