@@ -64,6 +64,9 @@ TEST_F(ValidateTest, EveryKindOfFaultIsOneLine) {
         R"(levels-faulty/templates/tiles.json: object "Tile": unknown key "colr")",
         R"(levels-faulty/levels.json: level "Level_1_", words_List 2: "ONCE UPON A TIME IN )"
         R"(THE WEST" has 28 characters, at most 24 fit)",
+        R"(levels-faulty/levels.json: level "Level_1_", language1 2: "ОДНАЖДЫ НА ДИКОМ ЗАПАДЕ" )"
+        R"(has 23 characters and no "/": its first and second rows of answer fields run past )"
+        R"(the screen's edge; put a "/" at a word break)",
         R"(levels-faulty/levels.json: level "Level_1_", image 2: )"
         R"("pictures/level01/missing.png" is missing)",
         R"(levels-faulty/levels.json: level "Level_2_": unknown key "startHint")",
@@ -76,6 +79,26 @@ TEST_F(ValidateTest, EveryKindOfFaultIsOneLine) {
         R"(levels-faulty/sounds: no clip for the sound "Use", which the game plays)",
         R"(levels-faulty/settings.json: "privacySite" should be a text, not a whole number)",
         R"(levels-faulty/settings.json: needs "remoteConfigUrl")",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ValidateTest, TitlesAPlayerWouldSeeBrokenAreOneLineEach) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(Run("validate --content " + Quoted(kFixtures / "levels-titles"), lines), 1);
+    const std::string level = R"(levels-titles/levels.json: level "Level_1_", )";
+    const std::vector<std::string> expected = {
+        level + R"(words_List 2: "NO COUNTRY FOR OLD MEN" has 22 characters and no "/": its )"
+                R"(first row of answer fields runs past the screen's edge; put a "/" at a word )"
+                R"(break)",
+        level + R"(words_List 3: "HOW TO TRAIN YOUR/DRAGON" has 17 characters before its "/": )"
+                R"(its first row of answer fields runs past the screen's edge; put the "/" at an )"
+                R"(earlier word break)",
+        level + R"(words_List 4: "THE/SHAWSHANK REDEMPTION" has 20 characters after its "/": )"
+                R"(its second row of answer fields runs past the screen's edge; put the "/" at a )"
+                R"(later word break)",
+        level + R"(words_List 5: "` /" has no letters to spell)",
+        level + R"(language1 5: "`" has no letters to spell)",
     };
     EXPECT_EQ(lines, expected);
 }
