@@ -36,10 +36,10 @@ AnswerRowLayout::AnswerRowLayout(int length, int slash) : hasSlash_(slash >= 0) 
 
 std::optional<engine::Vec2> AnswerRowLayout::Next(std::string_view character) {
     const int index = index_++;
+    const bool slash = character == kSlash;
     // Every "/" starts the second row again, so the parts after a second one overlap it.
-    if (character == kSlash) cursor_ = {secondRowX_, kSecondRowY};
-    if (index == kBreakWithoutSlash && !hasSlash_) cursor_ = {secondRowX_, kSecondRowY};
-    if (character == kSlash) return std::nullopt;
+    if (slash || (index == kBreakWithoutSlash && !hasSlash_)) cursor_ = {secondRowX_, kSecondRowY};
+    if (slash) return std::nullopt;
     const engine::Vec2 at = cursor_;
     cursor_.x += kFieldStep;
     if (character == kSpace) return std::nullopt;
