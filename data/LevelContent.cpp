@@ -82,7 +82,8 @@ void CheckTitles(LevelReading& level, std::string_view key,
 
 // Where a picture's file is read for the game: when its size is first needed, which is when it
 // is first shown. A file found faulty then is one error line, as the load would have told it,
-// and one white pixel in its place.
+// and one clear pixel in its place, so the card behind the picture shows rather than a white
+// block.
 std::shared_ptr<engine::Texture> DeferredPicture(
     const std::shared_ptr<const LevelContent::PictureSource>& source, const std::string& path) {
     struct Picture {
@@ -110,7 +111,7 @@ std::shared_ptr<engine::Texture> DeferredPicture(
         return engine::Texture::Size{picture->header->width, picture->header->height};
     };
     auto decode = [picture] {
-        if (!picture->header) return std::vector<uint32_t>{0xffffffffu};
+        if (!picture->header) return std::vector<uint32_t>{0};
         std::optional<engine::Texture> image =
             picture->source->platform.LoadImage(picture->source->folder / picture->path);
         // Without a decoder, or for a body that cannot be decoded, the picture stays blank.

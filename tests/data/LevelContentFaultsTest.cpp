@@ -257,7 +257,7 @@ TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
 
 // The game reads a picture's file only when the picture is first shown: the load tells what
 // the path itself shows, and each file fault is one line when the picture is first needed, the
-// picture a white pixel in its place.
+// picture a clear pixel in its place.
 TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded) {
     Write({"",
            Levels({Level({{"words_List", {"ALIEN", "JAWS", "HEAT", "BIG", "UP"}},
@@ -299,7 +299,7 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
         EXPECT_EQ(log.Errors(), expected);
         if (!picture.error.empty()) {
             EXPECT_EQ(area, (engine::Rect{0, 0, 1, 1}));
-            EXPECT_EQ(sprite->texture->Pixels(), std::vector<uint32_t>{0xffffffffu});
+            EXPECT_EQ(sprite->texture->Pixels(), std::vector<uint32_t>{0});
         } else {
             EXPECT_GT(area.width, 1);
         }
