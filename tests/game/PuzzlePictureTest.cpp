@@ -12,6 +12,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "tests/game/PuzzleTestSupport.h"
+#include "tests/support/PixelText.h"
 
 namespace stillframe::puzzle_test {
 namespace {
@@ -21,11 +22,7 @@ const std::string kStill = "pictures/still.png";
 constexpr uint32_t kLeftHalf = 0xd8ac4dff;
 constexpr uint32_t kRightHalf = 0x3c78c8ff;
 
-std::string Hex(uint32_t pixel) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", pixel);
-    return text;
-}
+using testing_support::Hex;
 
 // Equal but for rounding, channel by channel.
 bool Near(uint32_t drawn, uint32_t expected) {

@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PixelText.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ constexpr uint32_t kRed = 0xff0000ff;
 constexpr uint32_t kGreen = 0x00ff00ff;
 constexpr uint32_t kBlue = 0x0000ffff;
 
-std::string Hex(uint32_t pixel) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", pixel);
-    return text;
-}
+using testing_support::Hex;
 
 // Small scenes drawn exactly as the window draws them, read back pixel by pixel.
 class OffscreenDrawingTest : public testing_support::EngineFixture {
