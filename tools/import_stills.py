@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Imports a studio's own film stills and titles into the content folder.
 
-The demo pictures are placeholders; a studio with licensed stills lists them in a CSV and runs
+The demo pictures are emoji rebuses; a studio with licensed stills lists them in a CSV and runs
 this once, instead of editing levels.json by hand and fitting every picture itself. Every row is
 checked first and nothing is written unless all are good, so a typo never leaves a half-imported
 game. It ends with the game's own `validate`, which has the last word.
