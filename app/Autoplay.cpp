@@ -6,16 +6,16 @@
 
 #include "app/SceneDump.h"
 #include "data/LevelContent.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TextMesh.h"
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/GameController.h"
+#include "game/PuzzleController.h"
 #include "screens/LevelSelect.h"
-#include "screens/PicsSelect.h"
+#include "screens/PictureSelect.h"
 #include "services/HouseAds.h"
 
 namespace stillframe {
@@ -50,7 +50,7 @@ bool IsFree(const GameObject* tile) {
 }
 
 bool IsSeparator(const std::string& character) {
-    return character == GameController::kSpace || character == GameController::kSlash;
+    return character == PuzzleController::kSpace || character == PuzzleController::kSlash;
 }
 
 // "7/15" on a level tile: whether it still has titles to solve.
@@ -147,7 +147,7 @@ std::string Autoplay::MoveOnLevelSelect() {
 }
 
 std::string Autoplay::MoveOnPictureSelect() {
-    const GameObject* container = engine_.GetScene().Find(PicsSelect::kContainer);
+    const GameObject* container = engine_.GetScene().Find(PictureSelect::kContainer);
     if (!container) return "the picture select screen shows no pictures";
     for (const auto& tile : container->Children()) {
         const GameObject* solvedMark = tile->FindChild("SolvedPics");
@@ -159,7 +159,7 @@ std::string Autoplay::MoveOnPictureSelect() {
 std::string Autoplay::MoveOnPuzzle() {
     if (DismissPopup()) return {};
     const GameObject* holder = engine_.GetScene().Find("GameController");
-    const auto* controller = holder ? holder->GetComponent<GameController>() : nullptr;
+    const auto* controller = holder ? holder->GetComponent<PuzzleController>() : nullptr;
     if (!controller) return "the puzzle screen has no controller";
     if (!controller->win && !controller->separedWord.empty()) {
         bool letter = false;
@@ -171,7 +171,7 @@ std::string Autoplay::MoveOnPuzzle() {
     return Tap(back);
 }
 
-std::string Autoplay::SpellNext(const GameController& controller, bool& letter) {
+std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter) {
     const std::vector<std::string>& title = controller.separedWord;
     const auto& fields = controller.instanciedAnswerFields;
     size_t next = title.size();
@@ -184,7 +184,7 @@ std::string Autoplay::SpellNext(const GameController& controller, bool& letter) 
         if (!field) return "field " + std::to_string(i + 1) + " of the title is missing";
         const std::string shown = LetterOf(field);
         if (!shown.empty()) {
-            if (shown != title[i] && title[i] != GameController::kApostrophe) {
+            if (shown != title[i] && title[i] != PuzzleController::kApostrophe) {
                 return "field " + std::to_string(i + 1) + " holds " + Quoted(shown) + ", not " +
                        Quoted(title[i]);
             }
@@ -192,7 +192,7 @@ std::string Autoplay::SpellNext(const GameController& controller, bool& letter) 
         }
         if (next == title.size()) {
             next = i;
-        } else if (title[i] != GameController::kApostrophe) {
+        } else if (title[i] != PuzzleController::kApostrophe) {
             ++needed[title[i]];
         }
     }
@@ -208,7 +208,7 @@ std::string Autoplay::SpellNext(const GameController& controller, bool& letter) 
         const GameObject* tile = handle.Get();
         if (!IsFree(tile)) continue;
         const std::string tileLetter = LetterOf(tile);
-        const bool fits = wanted == GameController::kApostrophe
+        const bool fits = wanted == PuzzleController::kApostrophe
                               ? free[tileLetter] > needed[tileLetter]
                               : tileLetter == wanted;
         if (!fits) continue;
@@ -269,7 +269,7 @@ int Autoplay::SolvedTitles() const {
     if (!databases) return 0;
     int solved = 0;
     for (const auto& level : databases->Children()) {
-        if (const auto* database = level->GetComponent<WordsDatabase>()) {
+        if (const auto* database = level->GetComponent<LevelDatabase>()) {
             for (const bool flag : database->solvedWords)
                 solved += flag ? 1 : 0;
         }
@@ -282,7 +282,7 @@ int Autoplay::AllTitles() const {
     if (!databases) return 0;
     int titles = 0;
     for (const auto& level : databases->Children()) {
-        if (const auto* database = level->GetComponent<WordsDatabase>())
+        if (const auto* database = level->GetComponent<LevelDatabase>())
             titles += static_cast<int>(database->words_List.size());
     }
     return titles;

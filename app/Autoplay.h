@@ -11,7 +11,7 @@ class HeadlessPlatform;
 
 namespace stillframe {
 
-class GameController;
+class PuzzleController;
 
 // `stillframe --headless --autoplay`: a bot that plays the whole game through taps, as a player
 // who knows every answer would: it accepts the consent popup, opens the first open level with
@@ -42,7 +42,7 @@ private:
     std::string MoveOnPictureSelect();
     std::string MoveOnPuzzle();
     // A tap on the title's next empty field's letter; `letter` is set when it was one.
-    std::string SpellNext(const GameController& controller, bool& letter);
+    std::string SpellNext(const PuzzleController& controller, bool& letter);
     // Dismisses the popup on top of the puzzle through its button, if one is open.
     bool DismissPopup();
 

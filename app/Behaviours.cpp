@@ -1,44 +1,44 @@
 #include "app/Behaviours.h"
 
-#include "data/DatabasesStatic.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
+#include "data/SingleDatabases.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "game/GameController.h"
+#include "game/PuzzleController.h"
 #include "game/WinPopup.h"
-#include "lang/LangSystem.h"
-#include "screens/ChangeScene.h"
-#include "screens/DialogBox.h"
-#include "screens/LevelControlOther.h"
+#include "lang/LanguageSwitch.h"
+#include "screens/ChangeScreen.h"
 #include "screens/LevelSelect.h"
-#include "screens/MenuControl.h"
-#include "screens/PicsSelect.h"
-#include "screens/RefreshPics.h"
+#include "screens/MainMenuController.h"
+#include "screens/OverallProgress.h"
+#include "screens/PictureSelect.h"
+#include "screens/PopupAnimation.h"
+#include "screens/SelectionTile.h"
 #include "services/AdsManager.h"
-#include "services/MyRemoteConfig.h"
+#include "services/AdvertisingStart.h"
 #include "services/PurchaseManager.h"
-#include "services/ShowBannerAd.h"
+#include "services/UpdateNotice.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
 
 void RegisterBehaviours() {
     auto& registry = engine::BehaviourRegistry::Global();
-    registry.Add(ChangeScene::Class());
-    registry.Add(WordsDatabase::Class());
-    registry.Add(DatabasesStatic::Class());
+    registry.Add(ChangeScreen::Class());
+    registry.Add(LevelDatabase::Class());
+    registry.Add(SingleDatabases::Class());
     registry.Add(SoundManager::Class());
-    registry.Add(GameController::Class());
+    registry.Add(PuzzleController::Class());
     registry.Add(WinPopup::Class());
-    registry.Add(RefreshPics::Class());
-    registry.Add(MenuControl::Class());
-    registry.Add(DialogBox::Class());
-    registry.Add(LangSystem::Class());
+    registry.Add(SelectionTile::Class());
+    registry.Add(MainMenuController::Class());
+    registry.Add(PopupAnimation::Class());
+    registry.Add(LanguageSwitch::Class());
     registry.Add(LevelSelect::Class());
-    registry.Add(LevelControlOther::Class());
-    registry.Add(PicsSelect::Class());
-    registry.Add(MyRemoteConfig::Class());
+    registry.Add(OverallProgress::Class());
+    registry.Add(PictureSelect::Class());
+    registry.Add(UpdateNotice::Class());
     registry.Add(PurchaseManager::Class());
-    registry.Add(ShowBannerAd::Class());
+    registry.Add(AdvertisingStart::Class());
     registry.Add(AdsManager::Class());
 }
 

@@ -1,17 +1,17 @@
 #include "app/ProcessState.h"
 
-#include "game/GameController.h"
-#include "screens/RefreshPics.h"
+#include "game/PuzzleController.h"
+#include "screens/CurrentSelection.h"
 #include "services/AdvertisingSdk.h"
 
 namespace stillframe {
 
 void ResetProcessState() {
-    RefreshPics::selectedLevel.clear();
-    RefreshPics::picsSelected = -1;
-    GameController::isPaused = false;
-    GameController::addHintsLog = false;
-    GameController::totalSolvedWordsGame = 0;
+    CurrentSelection::level.clear();
+    CurrentSelection::picture = -1;
+    PuzzleController::isPaused = false;
+    PuzzleController::addHintsLog = false;
+    PuzzleController::totalSolvedWordsGame = 0;
     AdvertisingSdk::Instance().Reset();
 }
 

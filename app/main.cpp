@@ -28,7 +28,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/KeyValueStore.h"
-#include "screens/RefreshPics.h"
+#include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
 #include "services/PurchaseService.h"
 #include "services/RemoteConfig.h"
@@ -193,7 +193,7 @@ int RunHeadless(const CommandLine& line) {
         if (line.autoplay) return stillframe::Autoplay(engine, platform).Run();
         stillframe::ScriptHooks hooks;
         hooks.onSelect = [](const std::string& level, int picture) {
-            return stillframe::RefreshPics::Select(level, picture);
+            return stillframe::SelectionTile::Select(level, picture);
         };
         stillframe::ScriptRunner runner(engine, platform, std::move(hooks));
         AddShotCommand(runner, offscreen);

@@ -14,8 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameController.h"
-#include "screens/RefreshPics.h"
+#include "game/PuzzleController.h"
+#include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
 #include "services/PurchaseService.h"
 #include "services/RemoteConfig.h"
@@ -89,20 +89,20 @@ std::string BenchGame::Why() const {
     return errors.empty() ? "the game did not start" : errors.front();
 }
 
-GameController* BenchGame::OpenPuzzle(const std::string& level, int picture) {
-    if (!RefreshPics::Select(level, picture).empty()) return nullptr;
+PuzzleController* BenchGame::OpenPuzzle(const std::string& level, int picture) {
+    if (!SelectionTile::Select(level, picture).empty()) return nullptr;
     if (!engine_->LoadScreenNow(kPuzzleScreen)) return nullptr;
     Settle();
     engine::GameObject* holder = engine_->GetScene().Find("GameController");
-    return holder ? holder->GetComponent<GameController>() : nullptr;
+    return holder ? holder->GetComponent<PuzzleController>() : nullptr;
 }
 
-engine::GameObject* BenchGame::SpellAllButLast(GameController& controller) {
+engine::GameObject* BenchGame::SpellAllButLast(PuzzleController& controller) {
     // The title's letters in order; spaces and "/" have no field, and the shipped titles have
     // no apostrophe.
     std::vector<std::string> letters;
     for (const std::string& character : controller.separedWord) {
-        if (character != GameController::kSpace && character != GameController::kSlash)
+        if (character != PuzzleController::kSpace && character != PuzzleController::kSlash)
             letters.push_back(character);
     }
     for (size_t i = 0; i < letters.size(); ++i) {

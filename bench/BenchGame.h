@@ -15,7 +15,7 @@ class GameObject;
 
 namespace stillframe {
 
-class GameController;
+class PuzzleController;
 class PurchaseService;
 class RemoteConfig;
 
@@ -37,9 +37,9 @@ public:
 
     engine::Engine& Engine() { return *engine_; }
     // The puzzle of that picture, as its tile opens it, settled.
-    GameController* OpenPuzzle(const std::string& level, int picture);
+    PuzzleController* OpenPuzzle(const std::string& level, int picture);
     // Taps every letter of the title but the last; the tile that solves it, or nullptr.
-    engine::GameObject* SpellAllButLast(GameController& controller);
+    engine::GameObject* SpellAllButLast(PuzzleController& controller);
     // Queues a tap at the object's tap point; the next frame takes it.
     bool QueueTap(const engine::GameObject& object);
     void Frames(int count);

@@ -17,7 +17,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/LevelSelect.h"
-#include "screens/RefreshPics.h"
+#include "screens/SelectionTile.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include "bench/BenchGame.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
-#include "data/PlayerPrefsArray.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
+#include "data/StoredBoolArray.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameController.h"
+#include "game/PuzzleController.h"
 
 namespace {
 
 using stillframe::BenchGame;
-using stillframe::GameController;
+using stillframe::PuzzleController;
 
 const std::string kLevel(stillframe::LevelContent::kFirstLevel);
 
@@ -61,7 +61,7 @@ void BM_SolveCommit(benchmark::State& state) {
     }
     engine::Engine& engine = game.Engine();
     engine::GameObject* level = engine.GetScene().Find("Databases/" + kLevel);
-    auto* database = level ? level->GetComponent<stillframe::WordsDatabase>() : nullptr;
+    auto* database = level ? level->GetComponent<stillframe::LevelDatabase>() : nullptr;
     if (!database) {
         state.SkipWithError("no first level");
         return;
@@ -76,9 +76,9 @@ void BM_SolveCommit(benchmark::State& state) {
         solved[picture] = false;
         database->solvedWords = solved;
         engine.Store().DeleteAll();
-        stillframe::PlayerPrefsArray::SetBoolArray(flags, solved);
+        stillframe::StoredBoolArray::SetBoolArray(flags, solved);
         engine.Store().Commit();
-        GameController* controller = game.OpenPuzzle(kLevel, picture);
+        PuzzleController* controller = game.OpenPuzzle(kLevel, picture);
         engine::GameObject* last = controller ? game.SpellAllButLast(*controller) : nullptr;
         if (!last || !game.QueueTap(*last)) {
             state.SkipWithError("the title cannot be spelled");

@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "data/DatabasesStatic.h"
 #include "data/LevelChecks.h"
-#include "data/TextTranslation.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
+#include "data/SingleDatabases.h"
+#include "data/TextTable.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ImageHeader.h"
 #include "engine/content/JsonFields.h"
@@ -23,8 +23,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// ShowBannerAd's class name (services/ShowBannerAd.h).
-constexpr std::string_view kBannerClass = "ShowBannerAd";
+// AdvertisingStart's class name (services/AdvertisingStart.h).
+constexpr std::string_view kBannerClass = "AdvertisingStart";
 
 constexpr const char* kIntegers[] = {"howManyQuizSolvedNeedToUnlock", "startHints", "rewardHints",
                                      "hintAddOneLetter", "hintSolvePics"};
@@ -368,7 +368,7 @@ void LevelContent::CheckAcrossLevels() {
 void LevelContent::AddTemplate() {
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
-    root->Attach(std::make_unique<DatabasesStatic>());
+    root->Attach(std::make_unique<SingleDatabases>());
     // Advertising start-up lives as long as the database object. Made by its class name: the
     // data layer does not include the services above it. It starts disabled; the main menu's
     // AdsManager switches it on once consent is stored.
@@ -377,7 +377,7 @@ void LevelContent::AddTemplate() {
         root->Attach(std::move(banner));
     }
     for (Level& level : levels_) {
-        auto database = std::make_unique<WordsDatabase>();
+        auto database = std::make_unique<LevelDatabase>();
         // Moved: the fields are the template's now, and copying a thousand levels' is felt.
         database->SetFields(std::move(level.fields));
         root->CreateChild(level.name).Attach(std::move(database));

@@ -21,8 +21,8 @@ namespace stillframe {
 // The quiz content, levels.json of the content folder: {"levels": [LEVEL, ...]}, in the order
 // the level select screen shows them (docs/content.md). Loading checks every level, loads its
 // pictures as sprites named by their paths, and adds the template "Databases" that the main
-// menu's layout places: a root tagged "GameController" with a DatabasesStatic, and one child per
-// level, named as the level, whose WordsDatabase carries the level's values as its fields.
+// menu's layout places: a root tagged "GameController" with a SingleDatabases, and one child per
+// level, named as the level, whose LevelDatabase carries the level's values as its fields.
 //
 //   engine::ContentLoader content(engine, folder);
 //   content.Load();
@@ -78,7 +78,7 @@ public:
 private:
     struct Level {
         std::string name;
-        nlohmann::json fields;  // as WordsDatabase takes them
+        nlohmann::json fields;  // as LevelDatabase takes them
         size_t number = 0;      // its place in the file, from 1
         size_t titles = 0;
     };

@@ -17,7 +17,7 @@
 #include "engine/core/DrawListBuilder.h"
 #include "engine/store/KeyValueStore.h"
 #include "fuzz/FuzzSupport.h"
-#include "screens/RefreshPics.h"
+#include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
 
 namespace {
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::GameObject* databases = engine.GetScene().Find("Databases");
     if (databases && !databases->Children().empty()) {
         const std::string level = databases->Children().front()->Name();
-        if (stillframe::RefreshPics::Select(level, 0).empty()) {
+        if (stillframe::SelectionTile::Select(level, 0).empty()) {
             Open(engine, 2);
             Open(engine, 3);
             PlayThePuzzle(game);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ParticleSystem.h"
-#include "game/GameController.h"
+#include "game/PuzzleController.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
@@ -51,7 +51,7 @@ void WinPopup::Initialize() {
 
 engine::Routine WinPopup::SpawnFireWorks() {
     // Ends with the popup: the engine stops a component's routines when it is destroyed.
-    while (GameController::isPaused) {
+    while (PuzzleController::isPaused) {
         co_await engine::WaitSeconds{1};
         Fire(1);
         co_await engine::WaitSeconds{2.5};

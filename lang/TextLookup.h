@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/TextTranslation.h"
+#include "data/TextTable.h"
 
 namespace stillframe {
 

@@ -10,7 +10,7 @@
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
-#include "screens/LevelControlOther.h"
+#include "screens/OverallProgress.h"
 #include "screens/SelectScreen.h"
 #include "sound/SoundManager.h"
 
@@ -49,13 +49,13 @@ void SetPartActive(engine::GameObject& tile, std::string_view path, bool active)
 
 const TextTable& Texts() {
     static const TextTable kBuiltIn = MakeTextTable();
-    const WordsDatabase* database = LevelSelect::wordsDB.Get();
-    return database ? database->TextTranslation : kBuiltIn;
+    const LevelDatabase* database = LevelSelect::wordsDB.Get();
+    return database ? database->texts : kBuiltIn;
 }
 
 }  // namespace
 
-engine::Handle<WordsDatabase> LevelSelect::wordsDB;
+engine::Handle<LevelDatabase> LevelSelect::wordsDB;
 
 const engine::BehaviourClass& LevelSelect::Class() {
     static const engine::BehaviourClass kClass =
@@ -70,8 +70,8 @@ void LevelSelect::Awake() {
     std::string first(LevelContent::kTemplateName);
     first.append("/").append(LevelContent::kFirstLevel);
     engine::GameObject* level = engine.GetScene().Find(first);
-    auto* database = level ? level->GetComponent<WordsDatabase>() : nullptr;
-    wordsDB = database ? database->HandleAs(database) : engine::Handle<WordsDatabase>();
+    auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
+    wordsDB = database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
 
     hintsPlayerGame = SelectScreen::BalanceText(kHintsText);
     levelPrefab = FieldTemplate("levelPrefab");
@@ -89,13 +89,13 @@ void LevelSelect::Start() {
     }
     int index = 0;
     for (const auto& level : databases->Children()) {
-        const auto* database = level->GetComponent<WordsDatabase>();
+        const auto* database = level->GetComponent<LevelDatabase>();
         if (!database || level->IsDestroyed()) continue;
         BuildTile(*level, *database, *container, index++);
     }
 }
 
-void LevelSelect::BuildTile(const engine::GameObject& level, const WordsDatabase& database,
+void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase& database,
                             engine::GameObject& container, int index) {
     engine::Scene& scene = engine::Engine::Current().GetScene();
     engine::GameObject& tile = scene.Instantiate(*levelPrefab, {0, 0, 0}, {0, 0, 0}, &container);
@@ -126,13 +126,13 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const WordsDatabase
         if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
         if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
     }
-    if (LevelControlOther::totalSolvedWords < database.howManyQuizSolvedNeedToUnlock) {
+    if (OverallProgress::totalSolvedWords < database.howManyQuizSolvedNeedToUnlock) {
         ShowLocked(tile, database);
     }
     totalSolvedPics = 0;
 }
 
-void LevelSelect::ShowLocked(engine::GameObject& tile, const WordsDatabase& database) {
+void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& database) {
     if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kLockedTile;
     SetPartActive(tile, "Locked/GuessText", true);
     SetPartText(tile, "Locked/GuessText", Text(Texts(), 7));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +25,7 @@ public:
 
     const engine::GameObject* levelPrefab = nullptr;
     int totalSolvedPics = 0;
-    static engine::Handle<WordsDatabase> wordsDB;
+    static engine::Handle<LevelDatabase> wordsDB;
     engine::Handle<engine::UiText> hintsPlayerGame;
 
     void SoundLightUp();
@@ -37,9 +37,9 @@ protected:
     void Update() override;
 
 private:
-    void BuildTile(const engine::GameObject& level, const WordsDatabase& database,
+    void BuildTile(const engine::GameObject& level, const LevelDatabase& database,
                    engine::GameObject& container, int index);
-    void ShowLocked(engine::GameObject& tile, const WordsDatabase& database);
+    void ShowLocked(engine::GameObject& tile, const LevelDatabase& database);
 };
 
 }  // namespace stillframe

@@ -6,7 +6,7 @@
 #include "data/LevelContent.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
-#include "services/ShowBannerAd.h"
+#include "services/AdvertisingStart.h"
 
 namespace stillframe {
 
@@ -33,7 +33,7 @@ void AdsManager::Awake() {
     engine::GameObject* database = engine.GetScene().FindWithTag(LevelContent::kTag);
     databaseOb = database ? database->GetHandle() : engine::Handle<engine::GameObject>();
     if (!HasConsent()) return;
-    if (auto* banner = database ? database->GetComponent<ShowBannerAd>() : nullptr) {
+    if (auto* banner = database ? database->GetComponent<AdvertisingStart>() : nullptr) {
         banner->SetEnabled(true);
     }
     AdvertisingSdk& ads = AdvertisingSdk::Instance();

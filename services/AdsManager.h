@@ -11,7 +11,7 @@
 namespace stillframe {
 
 // Rewarded video away from the puzzle screen, on the main menu. When its screen is created and
-// consent is stored, it switches on the database object's ShowBannerAd (whose start-up then
+// consent is stored, it switches on the database object's AdvertisingStart (whose start-up then
 // runs, the first time only), becomes the rewarded-video listener and preloads a video. The
 // shop's free-hint control calls GetFreeHints.
 class AdsManager : public engine::BehaviourOf<AdsManager>, public RewardedVideoListener {

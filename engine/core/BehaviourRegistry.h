@@ -21,7 +21,7 @@ struct BehaviourAction {
 // A behaviour class as layouts know it: how to make one, and its public actions by name.
 // Each class builds its own next to its definition:
 //   static const BehaviourClass kClass =
-//       BehaviourClass::Of<ChangeScene>().Action("LoadScene", &ChangeScene::LoadScene);
+//       BehaviourClass::Of<ChangeScreen>().Action("Load", &ChangeScreen::Load);
 struct BehaviourClass {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> create;

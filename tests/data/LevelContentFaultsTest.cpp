@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/LevelContent.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -241,7 +241,7 @@ TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
     engine.GetScene().Instantiate(*engine.GetAssets().FindTemplate("Databases"));
     const auto* level = engine.GetScene().Find("Databases(Clone)/Level_1_");
     ASSERT_NE(level, nullptr);
-    const auto* database = level->GetComponent<WordsDatabase>();
+    const auto* database = level->GetComponent<LevelDatabase>();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(database->language1, (std::vector<std::string>{"ЧУЖОЙ", "JAWS", "HEAT"}));
     ASSERT_EQ(database->image.size(), 3u);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/DatabasesStatic.h"
 #include "data/LevelContent.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
+#include "data/SingleDatabases.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,8 +39,8 @@ const json& FieldsOf(const GameObject& databases, const std::string& level) {
     const GameObject* child = databases.FindChild(level);
     EXPECT_NE(child, nullptr) << level;
     static const json kNone;
-    if (!child || !child->GetComponent<WordsDatabase>()) return kNone;
-    return child->GetComponent<WordsDatabase>()->Fields();
+    if (!child || !child->GetComponent<LevelDatabase>()) return kNone;
+    return child->GetComponent<LevelDatabase>()->Fields();
 }
 
 // A fresh headless engine per test, its log captured; content from a fixture pack or from
@@ -98,7 +98,7 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     const GameObject* databases = engine.GetAssets().FindTemplate("Databases");
     ASSERT_NE(databases, nullptr);
     EXPECT_EQ(databases->Tag(), "GameController");
-    EXPECT_NE(databases->GetComponent<DatabasesStatic>(), nullptr);
+    EXPECT_NE(databases->GetComponent<SingleDatabases>(), nullptr);
     EXPECT_EQ(ChildNames(*databases), (std::vector<std::string>{"Level_1_", "Level_2_"}));
 
     // Given keys are passed as written, pictures by their sprite names; absent ones are left to
@@ -176,7 +176,7 @@ TEST_F(LevelContentTest, MenuLayoutPlacesOnePersistentDatabasesWithTheLevels) {
 
     // The databases woke with the authored values, pictures as the loaded sprites.
     const auto* second =
-        engine.GetScene().Find("Databases/Level_2_")->GetComponent<WordsDatabase>();
+        engine.GetScene().Find("Databases/Level_2_")->GetComponent<LevelDatabase>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->words_List, (std::vector<std::string>{"JAWS", "ALIEN"}));
     EXPECT_EQ(second->solvedWords, (std::vector<bool>{true, false}));
@@ -208,7 +208,7 @@ TEST_F(LevelContentTest, TemplateCopyTakesTheObjectsOwnKeysOnTop) {
     EXPECT_EQ(copy->Tag(), "Extra");
     EXPECT_EQ(copy->transform.localPosition, (engine::Vec3{1, 2, 0}));
     EXPECT_FALSE(copy->ActiveSelf());
-    EXPECT_NE(copy->GetComponent<DatabasesStatic>(), nullptr);
+    EXPECT_NE(copy->GetComponent<SingleDatabases>(), nullptr);
     ASSERT_NE(copy->GetComponent<engine::UiText>(), nullptr);
     EXPECT_EQ(copy->GetComponent<engine::UiText>()->text, "hi");
     EXPECT_EQ(ChildNames(*copy), (std::vector<std::string>{"Level_1_", "Footer"}));

@@ -2,7 +2,7 @@
 #include <map>
 #include <set>
 
-#include "data/TextTranslation.h"
+#include "data/TextTable.h"
 #include "engine/core/MeshRenderer.h"
 #include "engine/core/SpriteRenderer.h"
 #include "tests/game/PuzzleTestSupport.h"
@@ -222,13 +222,13 @@ TEST_F(PuzzleBoardTest, FourteenIsTheFixedLastPictureWithANextArrow) {
     Open("Level_1_", 13);
     ASSERT_TRUE(Find("Canvas/NextPicsButton")->ActiveSelf());
     Tap("Canvas/NextPicsButton");
-    EXPECT_EQ(RefreshPics::picsSelected, 14);
+    EXPECT_EQ(CurrentSelection::picture, 14);
     EXPECT_FALSE(Find("Canvas/NextPicsButton")->ActiveSelf());
 }
 
 TEST_F(PuzzleBoardTest, ASpriteCutFromASheetGetsATextureOfItsOwn) {
     Start();
-    GameController& controller = Open("Level_1_", 0);
+    PuzzleController& controller = Open("Level_1_", 0);
     auto sheet = std::make_shared<engine::Texture>(4, 2, "sheet");
     for (int x = 0; x < 4; ++x) {
         for (int y = 0; y < 2; ++y)
@@ -256,8 +256,8 @@ TEST_F(PuzzleBoardTest, AFaultySelectionGivesAnEmptyBoardAndAWayBack) {
              {"Level_9_", 0}, {"Level_1_", -1}, {"Level_1_", 3}}) {
         SCOPED_TRACE(level + " " + std::to_string(picture));
         log.Clear();
-        RefreshPics::selectedLevel = level;
-        RefreshPics::picsSelected = picture;
+        CurrentSelection::level = level;
+        CurrentSelection::picture = picture;
         ASSERT_TRUE(game->LoadScreenNow(3));
         Frames(1);
         EXPECT_TRUE(Tiles().empty());
@@ -278,13 +278,13 @@ TEST_F(PuzzleBoardTest, APictureTileNamedOtherThanByNumberChangesNothing) {
     } cases[] = {{"7", 7}, {"7a", -1}, {"", -1}, {"seven", -1}, {"99999999999", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RefreshPics::selectedLevel = "Level_2_";
-        RefreshPics::picsSelected = -1;
+        CurrentSelection::level = "Level_2_";
+        CurrentSelection::picture = -1;
         log.Clear();
         GameObject& tile = game->GetScene().CreateRoot(c.name);
-        tile.AddComponent<RefreshPics>().OnClickPics();
+        tile.AddComponent<SelectionTile>().OnClickPics();
         Frames(1);
-        EXPECT_EQ(RefreshPics::picsSelected, c.picture);
+        EXPECT_EQ(CurrentSelection::picture, c.picture);
         EXPECT_EQ(game->CurrentScreen(), c.picture >= 0 ? 3 : 0);
         EXPECT_EQ(log.Errors().empty(), c.picture >= 0);
         if (c.picture >= 0) {
@@ -296,11 +296,11 @@ TEST_F(PuzzleBoardTest, APictureTileNamedOtherThanByNumberChangesNothing) {
 TEST_F(PuzzleBoardTest, ALevelTileSetsAndStoresTheLevel) {
     Start();
     GameObject& tile = game->GetScene().CreateRoot("Level_2_");
-    auto& refresh = tile.AddComponent<RefreshPics>();
+    auto& refresh = tile.AddComponent<SelectionTile>();
     refresh.selectedThisObjectName();
     refresh.OnClickLevel();
     Frames(1);
-    EXPECT_EQ(RefreshPics::selectedLevel, "Level_2_");
+    EXPECT_EQ(CurrentSelection::level, "Level_2_");
     EXPECT_EQ(game->Store().GetString(Keys::kSelectedLevel), "Level_2_");
     EXPECT_EQ(game->CurrentScreen(), 2);
 }

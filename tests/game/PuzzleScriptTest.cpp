@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/Keys.h"
-#include "data/PlayerPrefsArray.h"
+#include "data/StoredBoolArray.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -99,7 +99,7 @@ TEST_F(PuzzleScriptTest, AScriptSolvesAPictureAndTheStoreKeepsIt) {
     engine::HeadlessPlatform platform;
     engine::Engine reader(platform, engine::KeyValueStore::Open(folder / "data", log), log);
     EXPECT_EQ(reader.Store().GetInt(Keys::kHintsPlayer), 11);
-    EXPECT_EQ(PlayerPrefsArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
+    EXPECT_EQ(StoredBoolArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
               (std::vector<bool>{true, false, false}));
 }
 

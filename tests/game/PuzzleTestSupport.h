@@ -15,8 +15,8 @@
 #include "app/SceneDump.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
-#include "data/PlayerPrefsArray.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
+#include "data/StoredBoolArray.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
@@ -26,8 +26,9 @@
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameController.h"
-#include "screens/RefreshPics.h"
+#include "game/PuzzleController.h"
+#include "screens/CurrentSelection.h"
+#include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
 #include "tests/support/TempFolder.h"
 
@@ -97,21 +98,21 @@ protected:
     static void StoreSolved(engine::KeyValueStore& store, const std::string& level,
                             const std::vector<bool>& flags) {
         store.SetInt(Keys::FirstTimeToPlay(level), 1);
-        PlayerPrefsArray::SetBoolArray(Keys::CompletedWords(level), flags);
+        StoredBoolArray::SetBoolArray(Keys::CompletedWords(level), flags);
     }
 
     // The puzzle of that picture, as its tile opens it, started and one frame in.
-    GameController& Open(const std::string& level, int picture) {
-        EXPECT_EQ(RefreshPics::Select(level, picture), "");
+    PuzzleController& Open(const std::string& level, int picture) {
+        EXPECT_EQ(SelectionTile::Select(level, picture), "");
         EXPECT_TRUE(game->LoadScreenNow(3));
         game->RunFrame();
         return Controller();
     }
 
-    GameController& Controller() const {
+    PuzzleController& Controller() const {
         GameObject* object = game->GetScene().Find("GameController");
         EXPECT_NE(object, nullptr);
-        return *object->GetComponent<GameController>();
+        return *object->GetComponent<PuzzleController>();
     }
 
     // A tap where a player would touch the object, run through the frame's real hit tests.
@@ -195,7 +196,7 @@ protected:
     int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
     void SetBalance(int balance) { game->Store().SetInt(Keys::kHintsPlayer, balance); }
     std::vector<bool> Solved(const std::string& level) const {
-        return PlayerPrefsArray::GetBoolArray(Keys::CompletedWords(level));
+        return StoredBoolArray::GetBoolArray(Keys::CompletedWords(level));
     }
 
     // Sounds started since the last call.

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
-    GameController::isPaused = true;
+    PuzzleController::isPaused = true;
     Sounds();
     GameObject& popup = OpenPopup();
     started_ = game->Time();
@@ -99,7 +99,7 @@ TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
 }
 
 TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
-    GameController::isPaused = true;
+    PuzzleController::isPaused = true;
     GameObject& popup = OpenPopup();
     started_ = game->Time();
     RunTo(2);
@@ -113,7 +113,7 @@ TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
 }
 
 TEST_F(WinPopupTest, WithoutThePauseFlagOnlyTheSoundPlays) {
-    GameController::isPaused = false;
+    PuzzleController::isPaused = false;
     Sounds();
     OpenPopup();
     started_ = game->Time();

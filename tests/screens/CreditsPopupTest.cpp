@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/TextTranslation.h"
-#include "screens/MenuControl.h"
+#include "data/TextTable.h"
+#include "screens/MainMenuController.h"
 #include "tests/screens/MenuTestSupport.h"
 
 namespace stillframe::menu_test {
@@ -58,8 +58,7 @@ TEST_F(CreditsPopupTest, TheInfoButtonShowsTheCreditsInTheChosenLanguage) {
         ASSERT_TRUE(Shown(kCreditsPanel));
         EXPECT_EQ(Find(kCreditsPanel)->transform.localPosition.y, 0);
         EXPECT_EQ(Text(kCreditsPanel + "/CreditsTitle"), languages[language].title);
-        EXPECT_EQ(Text(kCreditsPanel + "/CreditsText"),
-                  TextTranslationTable()[language][kCreditsLine]);
+        EXPECT_EQ(Text(kCreditsPanel + "/CreditsText"), BuiltInTexts()[language][kCreditsLine]);
 
         Tap(kCreditsPanel + "/CloseButton");
         Settle();
@@ -95,7 +94,7 @@ TEST_F(CreditsPopupTest, TheBackKeyClosesTheCreditsFirstAndThenTheSettings) {
 TEST_F(CreditsPopupTest, ClosingTheSettingsClosesTheCreditsToo) {
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
     OpenCredits();
-    auto* menu = Find("MainMenu")->GetComponent<MenuControl>();
+    auto* menu = Find("MainMenu")->GetComponent<MainMenuController>();
     ASSERT_NE(menu, nullptr);
     menu->CloseSettings();
     Frames(1);
@@ -109,7 +108,7 @@ TEST_F(CreditsPopupTest, ClosingTheSettingsClosesTheCreditsToo) {
 }
 
 TEST(CreditsTextTest, EveryLanguageCreditsTheEmojiFontUnderItsLicenceNames) {
-    const TextTableView& table = TextTranslationTable();
+    const TextTableView& table = BuiltInTexts();
     for (int language = 0; language < kLanguageCount; ++language) {
         SCOPED_TRACE("language " + std::to_string(language));
         EXPECT_FALSE(table[language][kCreditsTitle].empty());

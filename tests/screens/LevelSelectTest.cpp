@@ -91,7 +91,7 @@ TEST_F(LevelSelectTest, ALevelAboveTheOverallCountIsLockedAndIgnoresTaps) {
         EXPECT_EQ(game->CurrentScreen(), 1);
     }
     EXPECT_EQ(Stored("SelectedLevel"), "absent");
-    EXPECT_EQ(RefreshPics::selectedLevel, "");
+    EXPECT_EQ(CurrentSelection::level, "");
 }
 
 TEST_F(LevelSelectTest, TheBackButtonReturnsToTheMenuWithoutTheConsent) {

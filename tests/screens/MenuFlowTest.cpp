@@ -33,14 +33,14 @@ TEST_F(MenuTest, ConsentThenPlayLevelAndPictureReachThePuzzleWithTheSelection) {
     ASSERT_EQ(game->CurrentScreen(), 1);
     Tap(Tile(kTitles, "Level_1_"));
     ASSERT_EQ(game->CurrentScreen(), 2);
-    EXPECT_EQ(RefreshPics::selectedLevel, "Level_1_");
+    EXPECT_EQ(CurrentSelection::level, "Level_1_");
     EXPECT_EQ(Stored("SelectedLevel"), "text:Level_1_");
     EXPECT_EQ(Text("PicsSelect/Canvas/NameLevel/Title"), "ONE");
 
     Tap(Tile(kPictures, "2"));
     EXPECT_EQ(game->CurrentScreen(), 3);
-    EXPECT_EQ(RefreshPics::selectedLevel, "Level_1_");
-    EXPECT_EQ(RefreshPics::picsSelected, 2);
+    EXPECT_EQ(CurrentSelection::level, "Level_1_");
+    EXPECT_EQ(CurrentSelection::picture, 2);
 
     // The puzzle solves picture 1 and goes back to the picture select screen.
     Solve("Level_1_", 1);
@@ -101,9 +101,9 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(rows.at("hintsPlayer"), "integer:7");
     for (const char* key : {"Privacy", "Sounds", "RateUs", "SelectedLevel"})
         EXPECT_FALSE(rows.contains(key)) << key;
-    EXPECT_EQ(PlayerPrefsArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
+    EXPECT_EQ(StoredBoolArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
               (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(PlayerPrefsArray::GetBoolArray(Keys::CompletedWords("Level_2_")),
+    EXPECT_EQ(StoredBoolArray::GetBoolArray(Keys::CompletedWords("Level_2_")),
               (std::vector<bool>{true, true, true}));
 }
 

@@ -16,8 +16,8 @@
 #include "data/GameSettings.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
-#include "data/PlayerPrefsArray.h"
-#include "data/WordsDatabase.h"
+#include "data/LevelDatabase.h"
+#include "data/StoredBoolArray.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
@@ -26,7 +26,8 @@
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
-#include "screens/RefreshPics.h"
+#include "screens/CurrentSelection.h"
+#include "screens/SelectionTile.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe::menu_test {
@@ -130,16 +131,16 @@ protected:
         return object && object->ActiveInHierarchy();
     }
 
-    WordsDatabase* Level(const std::string& name) const {
+    LevelDatabase* Level(const std::string& name) const {
         GameObject* level = Find("Databases/" + name);
-        return level ? level->GetComponent<WordsDatabase>() : nullptr;
+        return level ? level->GetComponent<LevelDatabase>() : nullptr;
     }
     // What the answer check does on a solve: the flag in the level database, then the store.
     void Solve(const std::string& level, int title) {
-        WordsDatabase* database = Level(level);
+        LevelDatabase* database = Level(level);
         ASSERT_NE(database, nullptr) << level;
         database->solvedWords.at(static_cast<size_t>(title)) = true;
-        PlayerPrefsArray::SetBoolArray(Keys::CompletedWords(level), database->solvedWords);
+        StoredBoolArray::SetBoolArray(Keys::CompletedWords(level), database->solvedWords);
     }
 
     // key -> "integer:7" or "text:English", as the committed file holds it.

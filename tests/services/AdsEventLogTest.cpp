@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/AdvertisingSdk.h"
-#include "services/ShowBannerAd.h"
+#include "services/AdvertisingStart.h"
 #include "tests/game/PuzzleTestSupport.h"
 #include "tests/screens/MenuTestSupport.h"
 
@@ -32,7 +32,7 @@ struct Screen {
 
 constexpr AdType kVideo = AdType::RewardedVideo;
 
-// The rewarded-video events, which AdsManager and GameController log alike.
+// The rewarded-video events, which AdsManager and PuzzleController log alike.
 std::vector<EventRow> VideoRows(AdvertisingSdk& ads, const Screen& screen) {
     const auto showLoaded = [&ads, screen] {
         ads.MarkLoaded(kVideo);
@@ -124,7 +124,7 @@ TEST_F(AdsMenuEventsTest, AdsManagerAndTheBannerLogEveryEvent) {
     ExpectLines(ads, log, VideoRows(ads, screen));
 
     constexpr AdType kBanner = AdType::Banner;
-    ShowBannerAd* banner = Find("Databases")->GetComponent<ShowBannerAd>();
+    AdvertisingStart* banner = Find("Databases")->GetComponent<AdvertisingStart>();
     ASSERT_NE(banner, nullptr);
     // A stale banner comes down; its successor goes up when it loads.
     const auto stale = [this] {
@@ -188,7 +188,7 @@ protected:
     AdvertisingSdk& ads = AdvertisingSdk::Instance();
 };
 
-TEST_F(AdsPuzzleEventsTest, GameControllerLogsEveryVideoAndInterstitialEvent) {
+TEST_F(AdsPuzzleEventsTest, PuzzleControllerLogsEveryVideoAndInterstitialEvent) {
     Start(kPuzzleLevels, [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacy, 1); });
     AdvertisingSdk::Attach(*game);
     Open("Level_1_", 0);

@@ -7,8 +7,8 @@
 
 #include "engine/core/Button.h"
 #include "services/AdvertisingSdk.h"
+#include "services/AdvertisingStart.h"
 #include "services/HouseAds.h"
-#include "services/ShowBannerAd.h"
 #include "tests/screens/MenuTestSupport.h"
 
 namespace stillframe::menu_test {
@@ -45,9 +45,9 @@ protected:
 
     int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
     std::string BalanceText() const { return Text(Menu("ShopPopup/YourHints/TotalHints")); }
-    ShowBannerAd* Banner() const {
+    AdvertisingStart* Banner() const {
         GameObject* databases = Find("Databases");
-        return databases ? databases->GetComponent<ShowBannerAd>() : nullptr;
+        return databases ? databases->GetComponent<AdvertisingStart>() : nullptr;
     }
     bool Logged(const std::string& line) const {
         const std::vector<std::string> lines = log.Infos();

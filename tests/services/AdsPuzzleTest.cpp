@@ -43,7 +43,7 @@ TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoa
     Tap("Canvas/ButtonNext");
     ASSERT_TRUE(ads.IsShowing(AdType::Interstitial));
     EXPECT_NE(Find(std::string(HouseAds::kFullScreenName)), nullptr);
-    EXPECT_EQ(RefreshPics::picsSelected, 2);
+    EXPECT_EQ(CurrentSelection::picture, 2);
     EXPECT_EQ(game->CurrentScreen(), 3);
 
     // Neither the board nor the interface below hears a tap while the ad is up.
@@ -53,7 +53,7 @@ TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoa
     Tap("Canvas/PreviousPicsButton");
     Tap("Canvas/TopBox/BackToPics");
     EXPECT_FALSE(Used(tile));
-    EXPECT_EQ(RefreshPics::picsSelected, 2);
+    EXPECT_EQ(CurrentSelection::picture, 2);
     EXPECT_EQ(game->CurrentScreen(), 3);
     EXPECT_TRUE(Sounds().empty());
     EXPECT_TRUE(ads.IsShowing(AdType::Interstitial));

@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
-#include "services/MyRemoteConfig.h"
 #include "services/RemoteConfig.h"
+#include "services/UpdateNotice.h"
 #include "tests/services/LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,12 +37,12 @@ protected:
     UpdateNoticeTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        MyRemoteConfig::OverrideVersion("1.4");
+        UpdateNotice::OverrideVersion("1.4");
         GameSettings::Set({"", "", "play.example.org", "org.example.stillframe", ""});
     }
     ~UpdateNoticeTest() override {
         Stop();
-        MyRemoteConfig::OverrideVersion(std::nullopt);
+        UpdateNotice::OverrideVersion(std::nullopt);
         GameSettings::Set({});
     }
 
@@ -60,7 +60,7 @@ protected:
                 .AddComponent<engine::Button>();
             popup.SetActive(false);
             menu->CreateChild("RemoteConfig")
-                .AddComponent<MyRemoteConfig>()
+                .AddComponent<UpdateNotice>()
                 .SetFields({{"updatePopup", {{"object", kPopup}}},
                             {"updateButton", {{"object", kButton}}}});
             game->GetScene().AddRoot(std::move(menu));
@@ -92,9 +92,9 @@ protected:
         GameObject* popup = game->GetScene().Find(kPopup);
         return popup && popup->ActiveInHierarchy();
     }
-    MyRemoteConfig* Notice() const {
+    UpdateNotice* Notice() const {
         GameObject* object = game->GetScene().Find("MainMenu/RemoteConfig");
-        return object ? object->GetComponent<MyRemoteConfig>() : nullptr;
+        return object ? object->GetComponent<UpdateNotice>() : nullptr;
     }
 
     engine::Log log;
@@ -130,7 +130,7 @@ TEST_F(UpdateNoticeTest, ANewerVersionFromTheServerShowsThePopup) {
     LocalHttpServer server;
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.version) + " against " + each.body);
-        MyRemoteConfig::OverrideVersion(each.version);
+        UpdateNotice::OverrideVersion(each.version);
         server.Reply(200, each.body);
         Start(server.Url());
         FramesUntilAnswered();
@@ -276,7 +276,7 @@ TEST(StoreWebLinkTest, OnlyTheHostAndTheEncodedIdentifierMakeTheLink) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.host) + " + " + each.id);
-        EXPECT_EQ(MyRemoteConfig::StoreWebLink(each.host, each.id), each.link);
+        EXPECT_EQ(UpdateNotice::StoreWebLink(each.host, each.id), each.link);
     }
 }
 
@@ -285,13 +285,13 @@ TEST(ReadVersionTest, OnlyADecimalNumberWithADotIsAVersion) {
         {"1.4", 1.4f}, {"1.10", 1.1f}, {"2", 2.0f}, {"0.1", 0.1f}, {"10.25", 10.25f}};
     for (const auto& [text, value] : numbers) {
         SCOPED_TRACE(text);
-        ASSERT_TRUE(MyRemoteConfig::ReadVersion(text).has_value());
-        EXPECT_EQ(*MyRemoteConfig::ReadVersion(text), value);
+        ASSERT_TRUE(UpdateNotice::ReadVersion(text).has_value());
+        EXPECT_EQ(*UpdateNotice::ReadVersion(text), value);
     }
     for (const char* text :
          {"1.4.0", "", ".", "1,4", "v1.4", "1e3", " 1.4", "1.4 ", "-1", "inf", "nan", "1.4-beta"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(MyRemoteConfig::ReadVersion(text).has_value());
+        EXPECT_FALSE(UpdateNotice::ReadVersion(text).has_value());
     }
 }
 

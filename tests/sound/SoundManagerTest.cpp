@@ -15,7 +15,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "sound/SoundManager.h"
-#include "sound/StaticMethods.h"
+#include "sound/SoundSwitch.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe {
@@ -191,13 +191,13 @@ TEST_F(SoundManagerTest, TheSoundButtonTwiceRestoresItsLookAndTheSwitch) {
     button.AddComponent<engine::UiImage>().color = authored;
     auto& image = *button.GetComponent<engine::UiImage>();
 
-    StaticMethods::SoundsOnOff(button);
+    SoundSwitch::Toggle(button);
     EXPECT_EQ(image.color, (engine::Color{0.2f, 0.4f, 0.6f, 0.75f - 1}));
     EXPECT_FALSE(manager.isSounds);
     EXPECT_TRUE(manager.soundsPlayer->mute);
     EXPECT_EQ(engine->Store().GetInt(Keys::kSounds, -1), 0);
 
-    StaticMethods::SoundsOnOff(button);
+    SoundSwitch::Toggle(button);
     EXPECT_EQ(image.color, authored);
     EXPECT_TRUE(manager.isSounds);
     EXPECT_FALSE(manager.soundsPlayer->mute);

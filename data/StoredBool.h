@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace stillframe {
+
+// Booleans kept in the store as the integers 1 and 0 under their own prefix; 2 is never
+// written, so a read uses it to tell an absent key from a stored false.
+class StoredBool {
+public:
+    StoredBool() = delete;
+
+    static void SetBool(std::string_view key, bool value);
+    static bool GetBool(std::string_view key);
+    // Any stored integer other than 1 and the absent marker reads as false.
+    static bool GetBool(std::string_view key, bool defaultValue);
+};
+
+}  // namespace stillframe

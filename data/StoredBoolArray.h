@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace stillframe {
+
+// Boolean arrays in the store: the length under its own key, then one stored boolean per
+// element under the array key followed by the index in decimal.
+class StoredBoolArray {
+public:
+    StoredBoolArray() = delete;
+
+    // Never deletes keys: elements beyond a shorter array stay in the store, unread.
+    static void SetBoolArray(std::string_view key, const std::vector<bool>& value);
+    // Absent elements read as false; an absent or negative length as an empty array.
+    static std::vector<bool> GetBoolArray(std::string_view key);
+};
+
+}  // namespace stillframe

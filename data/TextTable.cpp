@@ -1,0 +1,417 @@
+#include "data/TextTable.h"
+
+namespace stillframe {
+namespace {
+
+constexpr TextTableView kTexts = {{
+    // 0: English
+    {{
+        "PLAY",                        // 0
+        "ARE YOU SURE",                // 1
+        "SOUNDS ON/OFF",               // 2
+        "LANGUAGE",                    // 3
+        "RESET GAME",                  // 4
+        "RATE US",                     // 5
+        "UPDATE",                      // 6
+        "GUESS",                       // 7
+        "MOVIES",                      // 8
+        "TO UNLOCK",                   // 9
+        "SHOW\nONE LETTER",            // 10
+        "SOLVE\nALL LETTERS",          // 11
+        "HINTS",                       // 12
+        "NOT ENOUGH\nHINTS",           // 13
+        "NEXT",                        // 14
+        "YOU WANT TO QUIT",            // 15
+        "CONGRADULATIONS",             // 16
+        "LEVEL COMPLETED",             // 17
+        "YOU WIN GAME!",               // 18
+        "NEW VERSION\nIS AVAILABLE",   // 19
+        "BUY 100 HINTS",               // 20
+        "BUY 250 HINTS",               // 21
+        "BUY 500 HINTS",               // 22
+        "WATCH VIDEO\nTO GET 1 HINT",  // 23
+        "YOUR\nHINTS",                 // 24
+        "PRIVACY POLICY",              // 25
+        "ACCEPT",                      // 26
+        // 27
+        "WE CARE ABOUT YOUR PRIVACY.\n"
+        "OUR ADVERTISERS STORE YOUR DATA TO SHOW ADS RELATED TO YOUR INTERESTS. FOR "
+        "DETAILS, SEE OUR PRIVACY POLICY.",
+        "DO YOU LIKE THIS GAME?",  // 28
+        "WE VALUE YOUR FEEDBACK",  // 29
+        "ADVERTISING",             // 30
+        "CREDITS",                 // 31
+        // 32: a no-break space keeps each licence's version on the line of its name.
+        "Pictures drawn with Noto Color Emoji by Google, under the SIL Open Font "
+        "License\u00a01.1; emoji artwork under the Apache License\u00a02.0. The licence texts "
+        "ship with the game.",
+    }},
+    // 1: Russian
+    {{
+        "ИГРАТЬ",                         // 0
+        "ВЫ УВЕРЕНЫ",                     // 1
+        "ЗВУКИ ВКЛ/ВЫКЛ",                 // 2
+        "ЯЗЫК",                           // 3
+        "СБРОС ИГРЫ",                     // 4
+        "ОЦЕНИТЬ",                        // 5
+        "ОБНОВИТЬ",                       // 6
+        "УГАДАЙТЕ",                       // 7
+        "ФИЛЬМОВ",                        // 8
+        "ЧТОБЫ РАЗБЛОКИРОВАТЬ",           // 9
+        "ПОКАЗАТЬ\nОДНУ БУКВУ",           // 10
+        "ПОКАЗАТЬ\nВСЕ БУКВЫ",            // 11
+        "ПОДСКАЗКИ",                      // 12
+        "НЕ ХВАТАЕТ\nПОДЗСКАЗОК",         // 13
+        "ДАЛЕЕ",                          // 14
+        "ЧТО ХОТИТЕ ВЫЙТИ",               // 15
+        "ПОЗДРАВЛЯЕМ",                    // 16
+        "УРОВЕНЬ ПРОЙДЕН",                // 17
+        "ВЫ ВЫИГРАЛИ ИГРУ!",              // 18
+        "ДОСТУПНА\nНОВАЯ ВЕРСИЯ",         // 19
+        "КУПИТЬ 100 ПОДСКАЗОК",           // 20
+        "КУПИТЬ 250 ПОДСКАЗОК",           // 21
+        "КУПИТЬ 500 ПОДСКАЗОК",           // 22
+        "СМОТРЕТЬ ВИДЕО\n+ 1 ПОДСКАЗКА",  // 23
+        "ВАШИ\nПОДСКАЗКИ",                // 24
+        "ПОЛИТИКА\nКОНФИДЕНЦИАЛЬНОСТИ",   // 25
+        "ПРИНЯТЬ",                        // 26
+        // 27
+        "МЫ ЗАБОТИМСЯ О ВАШЕЙ КОНФИДЕНЦИАЛЬНОСТИ.\n"
+        "НАШИ РЕКЛАМОДАТЕЛИ ИСПОЛЬЗУЮТ ДАННЫЕ, ЧТОБЫ ПОКАЗЫВАТЬ РЕКЛАМУ, ИНТЕРЕСНУЮ ВАМ. "
+        "ПОДРОБНОСТИ В НАШЕЙ ПОЛИТИКЕ КОНФИДЕНЦИАЛЬНОСТИ.",
+        "ВАМ НРАВИТСЯ ИГРА?",   // 28
+        "НАМ ВАЖЕН ВАШ ОТЗЫВ",  // 29
+        "РЕКЛАМА",              // 30
+        "АВТОРЫ",               // 31
+        // 32
+        "Картинки нарисованы шрифтом Noto Color Emoji от Google (лицензия SIL Open Font "
+        "License\u00a01.1); изображения эмодзи распространяются по лицензии Apache "
+        "License\u00a02.0. Тексты лицензий входят в состав игры.",
+    }},
+    // 2: German
+    {{
+        "SPIELEN",                                  // 0
+        "BIST DU DIR SICHER",                       // 1
+        "TÖNE EIN/AUS",                             // 2
+        "SPRACHE",                                  // 3
+        "SPIEL ZURÜCKSETZEN",                       // 4
+        "BEWERTEN SIE UNS",                         // 5
+        "AKTUALISIEREN",                            // 6
+        "SCHÄTZE",                                  // 7
+        "FILME",                                    // 8
+        "ZUM FREISCHALTEN",                         // 9
+        "ZEIGE EINEN\nBUCHSTABEN",                  // 10
+        "LÖSE ALLE\nBUCHSTABEN",                    // 11
+        "TIPPS",                                    // 12
+        "NICHT GENUG\nHINWEISE",                    // 13
+        "NÄCHSTE",                                  // 14
+        "SIE WOLLEN AUFHÖREN",                      // 15
+        "GROSSARTIG",                               // 16
+        "LEVEL ABGESCHLOSSEN",                      // 17
+        "SIE GEWINNEN SPIEL!",                      // 18
+        "NEUE VERSION\nIST VERFÜGBAR",              // 19
+        "KAUFEN 100 HINWEISE",                      // 20
+        "KAUFEN 250 HINWEISE",                      // 21
+        "KAUFEN 500 HINWEISE",                      // 22
+        "VIDEO ANSCHAUEN, UM\n1 TIPP ZU ERHALTEN",  // 23
+        "IHRE\nTIPPS",                              // 24
+        "DATENSCHUT-\nZERKLÄRUNG",                  // 25
+        "AKZEPTIEREN",                              // 26
+        // 27
+        "WIR SORGEN FÜR IHRE PRIVATSPHÄRE.\n"
+        "UNSERE WERBEPARTNER VERWENDEN DIE DATEN, UM WERBUNGEN ZU ZEIGEN, DIE FÜR SIE "
+        "INTERESSANT SIND. DETAILS IN UNSERER DATENSCHUTZERKLÄRUNG.",
+        "MAGST DU DIESES SPIEL?",     // 28
+        "WIR SCHÄTZEN IHR FEEDBACK",  // 29
+        "WERBUNG",                    // 30
+        "CREDITS",                    // 31
+        // 32
+        "Die Bilder wurden mit Noto Color Emoji von Google gezeichnet (SIL Open Font "
+        "License\u00a01.1); die Emoji-Grafiken stehen unter der Apache License\u00a02.0. Die "
+        "Lizenztexte liegen dem Spiel bei.",
+    }},
+    // 3: French
+    {{
+        "JOUER",                                      // 0
+        "ÊTES-VOUS SÛR",                              // 1
+        "SONS",                                       // 2
+        "LANGUE",                                     // 3
+        "RÉINITIALISER LE JEU",                       // 4
+        "CLASSER",                                    // 5
+        "METTRE À JOUR",                              // 6
+        "GUESS",                                      // 7
+        "FILMES",                                     // 8
+        "À DÉBLOQUER",                                // 9
+        "AFFICHER\nUNE LETTRE",                       // 10
+        "RÉSOUDRE TOUTES\nLES LETTRES",               // 11
+        "CONSEILS",                                   // 12
+        "PAS ASSEZ\nD'CONSEILS",                      // 13
+        "SUIVANT",                                    // 14
+        "VOUS VOULEZ QUITTER",                        // 15
+        "GÉNIAL",                                     // 16
+        "NIVEAU TERMINÉ",                             // 17
+        "VOUS GAGNEZ LE JEU!",                        // 18
+        "LA NOUVELLE VERSION\nEST DISPONIBLE",        // 19
+        "ACHETER 100 CONSEILS",                       // 20
+        "ACHETER 250 CONSEILS",                       // 21
+        "ACHETER 500 CONSEILS",                       // 22
+        "REGARDEZ LA VIDÉO\nPOUR OBTENIR 1 CONSEIL",  // 23
+        "VOS\nCONSEILS",                              // 24
+        "RÉGLES DE\nCONFIDENTIALITÉ",                 // 25
+        "ACCEPTER",                                   // 26
+        // 27
+        "NOUS NOUS SOUCIONS DE VOTRE VIE PRIVÉE.\n"
+        "NOS ANNONCEURS UTILISENT LES DONNÉES POUR VOUS MONTRER DES PUBLICITÉS QUI VOUS "
+        "INTÉRESSENT. DÉTAILS DANS NOTRE POLITIQUE DE CONFIDENTIALITÉ.",
+        "AIMEZ-VOUS CE JEU?",                // 28
+        "NOUS APPRÉCIONS VOS COMMENTAIRES",  // 29
+        "PUBLICITÉ",                         // 30
+        "CRÉDITS",                           // 31
+        // 32
+        "Images dessinées avec Noto Color Emoji de Google, sous la licence SIL Open Font "
+        "License\u00a01.1\u00a0; illustrations des émojis sous la licence Apache "
+        "License\u00a02.0. Les textes des licences sont fournis avec le jeu.",
+    }},
+    // 4: Italian
+    {{
+        "ESEGUI",                                        // 0
+        "SEI SICURO",                                    // 1
+        "SUONI ON/OFF",                                  // 2
+        "LINGUAGGIO",                                    // 3
+        "RIPRISTINA GIOCO",                              // 4
+        "VALUTA NOI",                                    // 5
+        "AGGIORNARE",                                    // 6
+        "INDOVINA",                                      // 7
+        "FILM",                                          // 8
+        "DA SBLOCCARE",                                  // 9
+        "MOSTRA\nUNA LETTERA",                           // 10
+        "RISOLVERE TUTTE\nLE LETTERE",                   // 11
+        "SUGGERIMENTI",                                  // 12
+        "NON ABBASTANZA\nSUGGERIMENTI",                  // 13
+        "PROSSIMO",                                      // 14
+        "VUOI USCIRE",                                   // 15
+        "CONGRATULAZIONI",                               // 16
+        "LIVELLO COMPLETATO",                            // 17
+        "VINCI TU LA PARTITA!",                          // 18
+        "È DISPONIBILE LA\nNUOVA VERSIONE",              // 19
+        "ACQUISTARE\n100 SUGGERIMENTI",                  // 20
+        "ACQUISTARE\n250 SUGGERIMENTI",                  // 21
+        "ACQUISTARE\n500 SUGGERIMENTI",                  // 22
+        "GUARDA IL VIDEO PER\nOTTENERE 1 SUGGERIMENTO",  // 23
+        "I TUOI\nSUGGERIMENTO",                          // 24
+        "NORME SULLA\nPRIVACY",                          // 25
+        "ACCETTARE",                                     // 26
+        // 27
+        "CI IMPORTA DELLA TUA PRIVACY.\n"
+        "I NOSTRI INSERZIONISTI UTILIZZANO I DATI PER MOSTRARVI PUBBLICITÀ DI INTERESSE. "
+        "DETTAGLI NELLA NOSTRA POLITICA SULLA PRIVACY.",
+        "TI PIACE QUESTO GIOCO?",     // 28
+        "VALUTIAMO IL TUO FEEDBACK",  // 29
+        "PUBBLICITÀ",                 // 30
+        "CREDITI",                    // 31
+        // 32
+        "Immagini disegnate con Noto Color Emoji di Google, con licenza SIL Open Font "
+        "License\u00a01.1; la grafica delle emoji è distribuita con licenza Apache "
+        "License\u00a02.0. I testi delle licenze sono inclusi nel gioco.",
+    }},
+    // 5: Spanish
+    {{
+        "JUGAR",                               // 0
+        "ESTÁ SEGURO",                         // 1
+        "SONIDOS",                             // 2
+        "IDIOMA",                              // 3
+        "REINICIAR EL JUEGO",                  // 4
+        "NOS CALIFICA",                        // 5
+        "ACTUALIZAR",                          // 6
+        "ADIVINA",                             // 7
+        "PELÍCULAS",                           // 8
+        "PARA DESBLOQUEAR",                    // 9
+        "MOSTRAR\nUNA LETRA",                  // 10
+        "RESUELVE TODAS\nLAS LETRAS",          // 11
+        "CONSEJOS",                            // 12
+        "NO HAY SUFICIENTES\nCONSEJOS",        // 13
+        "SIGUIENTE",                           // 14
+        "QUIERES SALIR",                       // 15
+        "FELICIDADES",                         // 16
+        "NIVEL COMPLETADO",                    // 17
+        "USTED GANA EL JUEGO!",                // 18
+        "NUEVA VERSIÓN\nESTÁ DISPONIBLE",      // 19
+        "COMPRAR 100 CONSEJOS",                // 20
+        "COMPRAR 250 CONSEJOS",                // 21
+        "COMPRAR 500 CONSEJO",                 // 22
+        "VER VIDEO PARA\nOBTENER 1 CONSEJOS",  // 23
+        "TUS\nCONSEJO",                        // 24
+        "POLÍTICA\nDE PRIVACIDAD",             // 25
+        "ACEPTAR",                             // 26
+        // 27
+        "NOS PREOCUPAMOS POR TU PRIVACIDAD.\n"
+        "NUESTROS ANUNCIANTES UTILIZAN LOS DATOS PARA MOSTRAR ANUNCIOS DE INTERÉS PARA "
+        "USTED. DETALLES EN NUESTRA POLÍTICA DE PRIVACIDAD.",
+        "¿TE GUSTA ESTE JUEGO?",    // 28
+        "VALORAMOS TU COMENTARIO",  // 29
+        "PUBLICIDAD",               // 30
+        "CRÉDITOS",                 // 31
+        // 32
+        "Imágenes dibujadas con Noto Color Emoji de Google, bajo la licencia SIL Open Font "
+        "License\u00a01.1; los gráficos de los emojis, bajo la licencia Apache "
+        "License\u00a02.0. Los textos de las licencias se incluyen con el juego.",
+    }},
+    // 6: Portuguese
+    {{
+        "JOGAR",                                // 0
+        "TEM CERTEZA",                          // 1
+        "SONS",                                 // 2
+        "LÍNGUA",                               // 3
+        "REINICIAR JOGO",                       // 4
+        "NOS AVALIE",                           // 5
+        "ATUALIZAR",                            // 6
+        "ACHO",                                 // 7
+        "FILMES",                               // 8
+        "PARA DESBLOQUEAR",                     // 9
+        "MOSTRAR\nUMA LETRA",                   // 10
+        "RESOLVA TODAS\nAS LETRAS",             // 11
+        "DICAS",                                // 12
+        "NADA DE\nDICAS",                       // 13
+        "PRÓXIMO",                              // 14
+        "VOCÊ QUER DESISTIR",                   // 15
+        "PARABÉNS",                             // 16
+        "NÍVEL COMPLETO",                       // 17
+        "VOCÊ GANHA O JOGO!",                   // 18
+        "NOVA VERSÃO\nESTÁ DISPONÍVEL",         // 19
+        "COMPRAR 100 DICAS",                    // 20
+        "COMPRAR 250 DICAS",                    // 21
+        "COMPRAR 500 DICAS",                    // 22
+        "ASSISTA AO VÍDEO\nPARA OBTER 1 DICA",  // 23
+        "SUAS\nDICAS",                          // 24
+        "POLÍTICA\nDE PRIVACIDADE",             // 25
+        "ACEITAR",                              // 26
+        // 27
+        "NÓS NOS PREOCUPAMOS COM SUA PRIVACIDADE.\n"
+        "NOSSOS ANUNCIANTES USAM OS DADOS PARA MOSTRAR ANÚNCIOS DE SEU INTERESSE. "
+        "DETALHES DA NOSSA POLÍTICA DE PRIVACIDADE.",
+        "VOCÊ GOSTA DESTE JOGO?",      // 28
+        "VALORIZAMOS O SEU FEEDBACK",  // 29
+        "ANÚNCIO",                     // 30
+        "CRÉDITOS",                    // 31
+        // 32
+        "Imagens desenhadas com Noto Color Emoji do Google, sob a licença SIL Open Font "
+        "License\u00a01.1; a arte dos emojis está sob a licença Apache License\u00a02.0. Os "
+        "textos das licenças acompanham o jogo.",
+    }},
+    // 7: Dutch
+    {{
+        "SPEEL",                               // 0
+        "WEET JE HET ZEKER",                   // 1
+        "GELUIDEN",                            // 2
+        "TAAL",                                // 3
+        "RESET SPEL",                          // 4
+        "BEOORDEEL",                           // 5
+        "UPDATE",                              // 6
+        "GUESS",                               // 7
+        "FILMS",                               // 8
+        "OM TE ONTGRENDELEN",                  // 9
+        "TOON\nEEN LETTER",                    // 10
+        "LOS ALLE\nLETTERS OP",                // 11
+        "TIPS",                                // 12
+        "NIET GENOEG\nTIPS",                   // 13
+        "DE VOLGENDE",                         // 14
+        "JE WILT STOPPEN",                     // 15
+        "GEFELICITEERD",                       // 16
+        "NIVEAU VOLTOOID",                     // 17
+        "JIJ WIN SPEL!",                       // 18
+        "NIEUWE VERSIE\nIS BESCHIKBAAR",       // 19
+        "KOPEN 100 TIPS",                      // 20
+        "KOPEN 250 TIPS",                      // 21
+        "KOPEN 500 TIPS",                      // 22
+        "BEKIJK VIDEO OM\n1 HINT TE KRIJGEN",  // 23
+        "JOUW\nTIPS",                          // 24
+        "PRIVACYBELEID",                       // 25
+        "ACCEPTEREN",                          // 26
+        // 27
+        "WIJ GEVEN OM UW PRIVACY.\n"
+        "ONZE ADVERTEERDERS GEBRUIKEN DE GEGEVENS OM U INTERESSANTE ADVERTENTIE TE "
+        "TONEN. DETAILS IN ONS PRIVACYBELEID.",
+        "VIND JE DIT SPEL LEUK?",     // 28
+        "WIJ WAARDEREN UW FEEDBACK",  // 29
+        "RECLAME",                    // 30
+        "CREDITS",                    // 31
+        // 32
+        "Plaatjes getekend met Noto Color Emoji van Google, onder de SIL Open Font "
+        "License\u00a01.1; de emoji-illustraties vallen onder de Apache License\u00a02.0. De "
+        "licentieteksten worden met het spel meegeleverd.",
+    }},
+    // 8: Turkish
+    {{
+        "OYNAT",                                // 0
+        "EMİN MİSİN",                           // 1
+        "SESLER",                               // 2
+        "DİL",                                  // 3
+        "OYUNU SIFIRLA",                        // 4
+        "PUAN VER",                             // 5
+        "GÜNCELLEME",                           // 6
+        "KİLİT AÇILACAK",                       // 7
+        "FİLM",                                 // 8
+        "TAHMİN ET",                            // 9
+        "BİR HARF\nGÖSTER",                     // 10
+        "TÜM HARFLERİ\nÇÖZÜN",                  // 11
+        "İPUÇLARI",                             // 12
+        "YETERLİ İPUÇLARI\nDEĞİL",              // 13
+        "SONRAKİ",                              // 14
+        "BIRAKMAK İSTİYORSUN",                  // 15
+        "TEBRİKLER",                            // 16
+        "SEVİYE TAMAMLANDI",                    // 17
+        "OYUNU KAZANIRSIN!",                    // 18
+        "YENİ VERSİYONU\nMEVCUTTUR",            // 19
+        "SATIN ALMAK\n100 İPUÇLARI",            // 20
+        "SATIN ALMAK\n250 İPUÇLARI",            // 21
+        "SATIN ALMAK\n500 İPUÇLARI",            // 22
+        "1 İPUCU ALMAK\nİÇİN VİDEOYU İZLEYİN",  // 23
+        "SİZİN\nİPUÇLARI",                      // 24
+        "GIZLILIK\nPOLITIKAS",                  // 25
+        "KABUL",                                // 26
+        // 27
+        "GİZLİLİĞİNİZE ÖNEM VERİYORUZ.\n"
+        "REKLAM VERENLERİMİZ, İLGİLENEN REKLAMLARI GÖSTERMEK İÇİN VERİLERİ KULLANIR. "
+        "DETAYLAR GİZLİLİK POLİTİKAMIZDA.",
+        "BU OYUNU BEĞENDİN Mİ?",          // 28
+        "GÖRÜŞLERİNİZE DEĞER VERİYORUZ",  // 29
+        "REKLAM",                         // 30
+        "EMEĞİ GEÇENLER",                 // 31
+        // 32
+        "Resimler, Google'ın Noto Color Emoji yazı tipiyle çizildi (SIL Open Font "
+        "License\u00a01.1); emoji çizimleri ise Apache License\u00a02.0 kapsamındadır. Lisans "
+        "metinleri oyunla birlikte gelir.",
+    }},
+}};
+
+}  // namespace
+
+const TextTableView& BuiltInTexts() {
+    return kTexts;
+}
+
+TextTable MakeTextTable() {
+    TextTable table;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        for (int text = 0; text < kTextCount; ++text)
+            table[language][text] = std::string(kTexts[language][text]);
+    }
+    return table;
+}
+
+const TextTable& SharedTextTable() {
+    static const TextTable kTable = MakeTextTable();
+    return kTable;
+}
+
+std::vector<std::string> EngAlphabet() {
+    return {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
+            "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+}
+
+std::vector<std::string> RusAlphabet() {
+    return {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
+            "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ы", "Ъ", "Ь", "Э", "Ю", "Я"};
+}
+
+}  // namespace stillframe

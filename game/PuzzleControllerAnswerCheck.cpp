@@ -1,0 +1,137 @@
+#include <algorithm>
+
+#include "data/Keys.h"
+#include "data/StoredBoolArray.h"
+#include "engine/core/Animation.h"
+#include "engine/core/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SpriteRenderer.h"
+#include "engine/core/TextMesh.h"
+#include "engine/core/UiText.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/PuzzleController.h"
+#include "lang/TextLookup.h"
+#include "screens/CurrentSelection.h"
+
+namespace stillframe {
+
+namespace {
+
+// Overall solved counts, taken at setup, after which a solve asks the player to rate.
+constexpr int kRateMilestones[] = {5, 25, 50, 75, 100, 150, 200};
+// The last milestone, held back once the player has rated.
+constexpr int kLastRateMilestone = 300;
+
+}  // namespace
+
+void PuzzleController::ChecksWinOrLose() {
+    // Without a board, or without the level it was built from, there is nothing to judge.
+    if (!HasBoard() || !wordDB) return;
+    const int n = TitleLength();
+    if (!win) {
+        playerAnswerArray.assign(static_cast<size_t>(n), "");
+        for (int i = 0; i < n; ++i) {
+            const std::string& character = separedWord[static_cast<size_t>(i)];
+            const bool mark = IsSeparator(character) || character == kApostrophe;
+            playerAnswerArray[static_cast<size_t>(i)] = mark ? character : LetterText(Field(i));
+        }
+        playerAnswer.clear();
+        for (const std::string& entry : playerAnswerArray)
+            playerAnswer += entry;
+        if (playerAnswer == word) Win();
+    }
+
+    // A title ending in a space or "/" has no field there; such a row never counts as full,
+    // rather than reading a field that does not exist.
+    const engine::GameObject* last = Field(n - 1);
+    if (last && !LetterText(last).empty() && !win && lettersPressed == n) {
+        PlaySound("Lose");
+        for (engine::GameObject* field :
+             engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
+            if (auto* animation = field->GetComponent<engine::Animation>()) {
+                animation->Play("WrongAnswer");
+            }
+        }
+    }
+}
+
+void PuzzleController::Win() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::KeyValueStore& store = engine.Store();
+    LevelDatabase* database = wordDB.Get();
+    const auto picture = static_cast<size_t>(CurrentSelection::picture);
+
+    quitHintsLog = true;
+    win = true;
+    PlaySound("Win");
+    for (engine::GameObject* tile : engine.GetScene().FindAllWithTag("LetterButton"))
+        engine.GetScene().Destroy(*tile);
+
+    if (!PictureSolved()) {
+        SetHintBalance(HintBalance() + database->rewardHints);
+        addHintsLog = true;
+    }
+    engine::GameObject* solvedMark = Find("Canvas/PicsImage/PicsSolved");
+    if (auto* mark = solvedMark ? solvedMark->GetComponent<engine::SpriteRenderer>() : nullptr) {
+        mark->SetEnabled(true);
+    }
+    for (const char* hint :
+         {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
+        SetActive(hint, false);
+    if (engine::GameObject* next = nextAfterWin.Get()) {
+        next->SetActive(true);
+        engine::GameObject* label = next->FindChild("Text");
+        if (auto* text = label ? label->GetComponent<engine::UiText>() : nullptr) {
+            text->text = Text(Texts(), 14);
+        }
+    }
+
+    if (picture < database->solvedWords.size()) database->solvedWords[picture] = true;
+    StoredBoolArray::SetBoolArray(Keys::CompletedWords(LevelName()), database->solvedWords);
+
+    const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
+                                     totalSolvedWordsGame) != std::end(kRateMilestones);
+    if (milestone || (totalSolvedWordsGame == kLastRateMilestone && !store.HasKey(Keys::kRateUs))) {
+        OpenRateUsPopup();
+    }
+    if (!store.HasKey(Keys::LevelCompleted(LevelName()))) {
+        const auto solved =
+            std::count(database->solvedWords.begin(), database->solvedWords.end(), true);
+        if (static_cast<size_t>(solved) >= database->words_List.size()) CompleteLevel();
+    }
+    TotalHints();
+}
+
+void PuzzleController::OpenRateUsPopup() {
+    if (!rateUsPopup) return;
+    engine::GameObject* popup = MakeCopy(rateUsPopup, rateUsPopup->transform.localPosition);
+    SetInteractable("Canvas/ButtonNext", false);
+    HideObjects();
+    SetText(popup->FindChild("RatePanelHeader"), Text(Texts(), 28));
+    SetText(popup->FindChild("RatePanelBody"), Text(Texts(), 29));
+    SetText(popup->FindChild("RateUsText"), Text(Texts(), 5));
+}
+
+void PuzzleController::CompleteLevel() {
+    engine::Engine::Current().Store().SetInt(Keys::LevelCompleted(LevelName()), 1);
+    for (const char* path : {"Canvas/ButtonNext", "Canvas/NextPicsButton",
+                             "Canvas/PreviousPicsButton", "Canvas/TopBox/BackToPics"})
+        SetInteractable(path, false);
+    for (const char* path :
+         {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/PicsImage/Picture"})
+        SetColliderEnabled(path, false);
+    SetFieldCollidersEnabled(false);
+    if (!WinPopup) return;
+    engine::GameObject* popup = MakeCopy(WinPopup, WinPopup->transform.localPosition);
+    SetText(popup->FindChild("CongradulationsText"), Text(Texts(), 16));
+    if (engine::GameObject* line = popup->FindChild("WinLevelText")) {
+        line->SetActive(true);
+        SetText(line, Text(Texts(), 17));
+    }
+    for (const char* child : {"WinLevelImage", "ContinueLevelWinButton"}) {
+        if (engine::GameObject* object = popup->FindChild(child)) object->SetActive(true);
+    }
+    isPaused = true;
+}
+
+}  // namespace stillframe

@@ -1,0 +1,176 @@
+#include "engine/core/Animation.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SpriteRenderer.h"
+#include "engine/core/TextMesh.h"
+#include "game/PuzzleController.h"
+#include "services/AdsManager.h"
+
+namespace stillframe {
+
+namespace {
+
+constexpr engine::Color kRevealedTint{0.8f, 0.8f, 1.0f, 0.9f};
+constexpr engine::Color kOpaqueWhite{1, 1, 1, 1};
+constexpr engine::Vec3 kClearedTileGrowth{0.4f, 0.55f, 0.7f};
+// The earned-hints flash stands before everything; the spent-hints one just before the canvas.
+constexpr float kEarnedFlashZ = -25;
+constexpr float kSpentFlashZ = 0.01f;
+constexpr double kFlashSeconds = 3;
+
+}  // namespace
+
+void PuzzleController::HintAddOneLetter() {
+    // A confirm popup can outlive the solve it was opened before; nothing is left to reveal.
+    if (win || !wordDB) return;
+    const int n = TitleLength();
+    const int cost = wordDB.Get()->hintAddOneLetter;
+    if (lettersPressed >= n || HintBalance() < cost) return;
+    // A title with two "/" counts one of them ahead, so lettersPressed can stay below the
+    // length with every field full; without an empty field there is nothing to draw.
+    bool anyEmpty = false;
+    for (int i = 0; i < n && !anyEmpty; ++i) {
+        anyEmpty = !IsSeparator(separedWord[static_cast<size_t>(i)]) && Field(i) &&
+                   LetterText(Field(i)).empty();
+    }
+    if (!anyEmpty) return;
+
+    engine::Random& random = engine::Engine::Current().GetRandom();
+    int drawn = 0;
+    do {
+        drawn = random.Range(0, n);
+    } while (IsSeparator(separedWord[static_cast<size_t>(drawn)]) || !Field(drawn) ||
+             !LetterText(Field(drawn)).empty());
+
+    engine::GameObject* field = Field(drawn);
+    const std::string& letter = separedWord[static_cast<size_t>(drawn)];
+    if (engine::TextMesh* text = LetterOf(field)) text->text = letter;
+    if (engine::BoxCollider2D* collider = ColliderOf(field)) collider->SetEnabled(false);
+    SetHintBalance(HintBalance() - cost);
+    if (auto* sprite = field->GetComponent<engine::SpriteRenderer>()) sprite->color = kRevealedTint;
+
+    for (int j = 0; j < kPoolSize; ++j) {
+        engine::GameObject* tile = Tile(j);
+        engine::BoxCollider2D* collider = ColliderOf(tile);
+        if (!collider || !collider->Enabled() || !tile->ActiveSelf()) continue;
+        if (LetterText(tile) != letter) continue;
+        tile->SetActive(false);
+        collider->SetEnabled(false);
+        break;
+    }
+
+    ++lettersPressed;
+    ChecksWinOrLose();
+    quitHintsLog = true;
+    TotalHints();
+    PlaySound("Use");
+}
+
+void PuzzleController::HintSolvePics() {
+    // Paid only while there is a title to solve: a popup left open across a solve, or a board
+    // that was never laid out, would charge for nothing.
+    if (win || !HasBoard() || !wordDB) return;
+    const int cost = wordDB.Get()->hintSolvePics;
+    if (HintBalance() < cost) return;
+    for (int i = 0; i < TitleLength(); ++i) {
+        if (IsSeparator(separedWord[static_cast<size_t>(i)])) continue;
+        if (engine::TextMesh* text = LetterOf(Field(i))) {
+            text->text = separedWord[static_cast<size_t>(i)];
+        }
+    }
+    // One more than the popup shows, as the game has always charged.
+    SetHintBalance(HintBalance() - (cost + 1));
+    quitHintsLog = true;
+    TotalHints();
+}
+
+void PuzzleController::HintClearField() {
+    PlaySound("Use");
+    for (engine::GameObject* field :
+         engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
+        if (win) break;
+        engine::TextMesh* fieldLetter = LetterOf(field);
+        engine::BoxCollider2D* fieldCollider = ColliderOf(field);
+        // A revealed field keeps its letter: it was paid for, and it cannot be tapped.
+        if (!fieldLetter || !fieldCollider || !fieldCollider->Enabled()) continue;
+        for (int j = 0; j < kPoolSize && !fieldLetter->text.empty(); ++j) {
+            engine::GameObject* tile = Tile(j);
+            engine::BoxCollider2D* collider = ColliderOf(tile);
+            // Removed tiles are hidden; only shown used tiles come back.
+            if (!collider || collider->Enabled() || !tile->ActiveSelf()) continue;
+            if (LetterText(tile) != fieldLetter->text) continue;
+            if (auto* animation = tile->GetComponent<engine::Animation>()) {
+                animation->Play("FadeIn");
+            }
+            fieldLetter->text.clear();
+            engine::Vec3& scale = tile->transform.localScale;
+            scale = scale + kClearedTileGrowth;
+            collider->SetEnabled(true);
+            if (auto* sprite = tile->GetComponent<engine::SpriteRenderer>()) {
+                sprite->color = kOpaqueWhite;
+            }
+            if (engine::TextMesh* letter = LetterOf(tile)) letter->color = kOpaqueWhite;
+            --lettersPressed;
+        }
+    }
+}
+
+void PuzzleController::ShowHintsLogs() {
+    if (addHintsLog) {
+        Flash(kEarnedFlashZ);
+        addHintsLog = false;
+    }
+    if (quitHintsLog) {
+        Flash(kSpentFlashZ);
+        quitHintsLog = false;
+    }
+}
+
+void PuzzleController::Flash(float z) {
+    engine::GameObject* balance = hintsPlayerGame.Get();
+    engine::GameObject* parent = balance ? balance->Parent() : nullptr;
+    engine::GameObject* button = parent ? parent->FindChild("HintButton") : nullptr;
+    if (!button || !lightingHints) return;
+    const engine::Vec3 at = button->WorldPosition();
+    engine::GameObject* flash = MakeCopy(lightingHints, {at.x, at.y, z});
+    engine::Engine::Current().GetScene().Destroy(*flash, kFlashSeconds);
+}
+
+void PuzzleController::GetFreeHints() {
+    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    if (ads.IsLoaded(AdType::RewardedVideo)) ads.Show(AdType::RewardedVideo);
+}
+
+void PuzzleController::OnRewardedVideoLoaded(bool) {
+    Log("Video loaded");
+}
+
+void PuzzleController::OnRewardedVideoFailedToLoad() {
+    Log("Video failed");
+}
+
+void PuzzleController::OnRewardedVideoShowFailed() {
+    Log("Video show failed");
+}
+
+void PuzzleController::OnRewardedVideoShown() {
+    Log("Video shown");
+}
+
+void PuzzleController::OnRewardedVideoFinished(double, const std::string&) {
+    AdsManager::CreditVideoReward();
+}
+
+void PuzzleController::OnRewardedVideoClosed(bool) {
+    Log("Video closed");
+}
+
+void PuzzleController::OnRewardedVideoExpired() {
+    Log("Video expired");
+}
+
+void PuzzleController::OnRewardedVideoClicked() {
+    Log("Video clicked");
+}
+
+}  // namespace stillframe

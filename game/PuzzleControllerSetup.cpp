@@ -1,0 +1,279 @@
+#include "data/Keys.h"
+#include "engine/core/Animation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/SpriteRenderer.h"
+#include "engine/core/TextMesh.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/PuzzleController.h"
+#include "lang/TextLookup.h"
+#include "screens/CurrentSelection.h"
+
+namespace stillframe {
+
+namespace {
+
+constexpr int kRussian = 1;
+// The next arrow is hidden from this picture on, whatever the level's length.
+constexpr int kNextArrowHiddenFrom = 14;
+// Fillers come from the alphabet's first 27 letters, whatever its length.
+constexpr int kFillerChoices = 27;
+constexpr float kTileStartX = -1.925f;
+constexpr float kTileStepX = 0.55f;
+constexpr float kTileRowsY[] = {-2.3f, -3.0f, -3.7f};
+constexpr int kTilesPerRow = 8;
+constexpr float kBoardZ = 45;
+
+// A title's characters, each as its own string: a Cyrillic letter is two bytes but one tile.
+std::vector<std::string> Characters(const std::string& title) {
+    std::vector<std::string> characters;
+    for (const char byte : title) {
+        const bool continuation = (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+        if (continuation && !characters.empty()) {
+            characters.back() += byte;
+        } else {
+            characters.emplace_back(1, byte);
+        }
+    }
+    return characters;
+}
+
+}  // namespace
+
+bool PuzzleController::isPaused = false;
+bool PuzzleController::addHintsLog = false;
+int PuzzleController::totalSolvedWordsGame = 0;
+
+const engine::BehaviourClass& PuzzleController::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<PuzzleController>()
+            .Action("TotalHints", &PuzzleController::TotalHints)
+            .Action("NextPics", &PuzzleController::NextPics)
+            .Action("PreviousPics", &PuzzleController::PreviousPics)
+            .Action("NextLevel", &PuzzleController::NextLevel)
+            .Action("SoundLightUp", &PuzzleController::SoundLightUp)
+            .Action("SoundLightDown", &PuzzleController::SoundLightDown)
+            .Action("SoundLightSwitch", &PuzzleController::SoundLightSwitch)
+            .Action("GetFreeHints", &PuzzleController::GetFreeHints);
+    return kClass;
+}
+
+void PuzzleController::Awake() {
+    TakeAuthoredFields();
+    const int picture = CurrentSelection::picture;
+    if (auto* previous = previousPicsButton.Get(); previous && picture <= 0) {
+        previous->SetActive(false);
+    }
+    if (auto* next = nextPicsButton.Get(); next && picture >= kNextArrowHiddenFrom) {
+        next->SetActive(false);
+    }
+    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    ads.SetRewardedVideoListener(this, LifetimeToken());
+    ads.SetInterstitialListener(this, LifetimeToken());
+    ads.SetMuteVideosIfCallsMuted(true);
+    StartLevel();
+}
+
+void PuzzleController::TakeAuthoredFields() {
+    buttonPrefab = FieldTemplate("buttonPrefab");
+    buttonAnswerPrefab = FieldTemplate("buttonAnswerPrefab");
+    AreYouSurePopup = FieldTemplate("AreYouSurePopup");
+    WinPopup = FieldTemplate("WinPopup");
+    rateUsPopup = FieldTemplate("rateUsPopup");
+    lightingHints = FieldTemplate("lightingHints");
+    const auto handle = [this](std::string_view name) {
+        engine::GameObject* object = FieldObject(name);
+        return object ? object->GetHandle() : engine::Handle<engine::GameObject>();
+    };
+    nextPicsButton = handle("nextPicsButton");
+    previousPicsButton = handle("previousPicsButton");
+    nextAfterWin = handle("nextAfterWin");
+    apostropheSym = handle("apostropheSym");
+}
+
+void PuzzleController::StartLevel() {
+    findObjectsOfVariables();
+    setImageAndWord();
+
+    std::vector<std::string> characters;
+    if (HasTitle()) characters = Characters(word);
+    const int n = static_cast<int>(characters.size());
+    allLetters.assign(kPoolSize, "");
+    instanciedButtons.assign(kPoolSize, {});
+    instanciedAnswerFields.assign(characters.size(), {});
+    separedWord = std::move(characters);
+
+    if (n > kPoolSize) {
+        const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kLevelWord);
+        LogError("ERROR IN WORD: #" + std::to_string(levelWord + 1) +
+                 ", THE WORD CAN'T CONTAIN MORE THAN 22 LETTERS");
+    } else if (n > 0) {
+        SepareWord();
+        veryLongWordCheck();
+        AnswerFields();
+    }
+    TotalHints();
+    TotalProgress();
+}
+
+void PuzzleController::findObjectsOfVariables() {
+    wordDB = {};
+    const engine::GameObject* databases = Find("Databases");
+    engine::GameObject* level = databases ? databases->FindChild(CurrentSelection::level) : nullptr;
+    if (auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr) {
+        wordDB = database->HandleAs(database);
+    }
+    engine::GameObject* hints = Find("Canvas/TopBox/Hints");
+    hintsPlayerGame = hints ? hints->GetHandle() : engine::Handle<engine::GameObject>();
+}
+
+bool PuzzleController::HasTitle() const {
+    const LevelDatabase* database = wordDB.Get();
+    const int picture = CurrentSelection::picture;
+    return database && picture >= 0 && static_cast<size_t>(picture) < database->words_List.size();
+}
+
+bool PuzzleController::PictureSolved() const {
+    const LevelDatabase* database = wordDB.Get();
+    const auto picture = static_cast<size_t>(CurrentSelection::picture);
+    return HasTitle() && picture < database->solvedWords.size() && database->solvedWords[picture];
+}
+
+void PuzzleController::setImageAndWord() {
+    if (!HasTitle()) {
+        // Only a faulty selection gets here (a level that names no database, a picture the
+        // level does not have); the player gets an empty board and the way back.
+        LogError("The puzzle has no title to show: level \"" + CurrentSelection::level +
+                 "\", picture " + std::to_string(CurrentSelection::picture));
+        word.clear();
+        for (const char* hint :
+             {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
+            SetActive(hint, false);
+        return;
+    }
+    const LevelDatabase& database = *wordDB.Get();
+    const auto picture = static_cast<size_t>(CurrentSelection::picture);
+    if (CurrentLanguage() == kRussian && picture < database.language1.size()) {
+        word = database.language1[picture];
+        alphabet = database.rusAlphabet;
+    } else {
+        word = database.words_List[picture];
+        alphabet = database.engAlphabet;
+    }
+    engine::GameObject* shown = Find("Canvas/PicsImage/Picture");
+    auto* renderer = shown ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
+    const auto sprite = picture < database.image.size() ? database.image[picture] : nullptr;
+    // Drawn only with a picture: without one the authored card behind it shows, rather than a
+    // blank quad in the renderer's colour.
+    auto texture = textureFromSprite(sprite);
+    if (renderer) {
+        renderer->SetEnabled(texture != nullptr);
+        if (texture) renderer->material.mainTexture = std::move(texture);
+    }
+
+    if (PictureSolved()) {
+        engine::GameObject* solved = Find("Canvas/PicsImage/PicsSolved");
+        if (auto* mark = solved ? solved->GetComponent<engine::SpriteRenderer>() : nullptr) {
+            mark->SetEnabled(true);
+        }
+        SetActive("Canvas/PicsImage/StartPics", false);
+        for (const char* hint :
+             {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
+            SetActive(hint, false);
+    }
+}
+
+std::shared_ptr<engine::Texture> PuzzleController::textureFromSprite(
+    const std::shared_ptr<const engine::Sprite>& sprite) {
+    if (!sprite || !sprite->texture) {
+        const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kLevelWord);
+        LogError("WORD WITHOUT IMAGE: Word #" + std::to_string(levelWord));
+        return nullptr;
+    }
+    const engine::Texture& sheet = *sprite->texture;
+    // A whole picture is shown as it is, so its pixels wait until it is drawn.
+    if (sprite->whole) return sprite->texture;
+    const engine::Rect area = sprite->Area();
+    if (area.width == static_cast<float>(sheet.Width())) return sprite->texture;
+    const int width = static_cast<int>(area.width);
+    const int height = static_cast<int>(area.height);
+    auto texture = std::make_shared<engine::Texture>(width, height, sprite->name);
+    texture->SetPixels(
+        0, 0, width, height,
+        sheet.GetPixels(static_cast<int>(area.x), static_cast<int>(area.y), width, height));
+    texture->Apply();
+    return texture;
+}
+
+void PuzzleController::SepareWord() {
+    for (int i = 0; i < TitleLength(); ++i) {
+        Xposition = i;
+        CombineLetters();
+    }
+    ArraySpaceFilling();
+    InstanciateButtons();
+}
+
+void PuzzleController::CombineLetters() {
+    engine::Random& random = engine::Engine::Current().GetRandom();
+    // At most 24 characters reach here, so an empty slot is always left to find.
+    while (true) {
+        const auto slot = static_cast<size_t>(random.Range(0, kPoolSize));
+        if (!allLetters[slot].empty()) continue;
+        allLetters[slot] = separedWord[static_cast<size_t>(Xposition)];
+        return;
+    }
+}
+
+void PuzzleController::ArraySpaceFilling() {
+    engine::Random& random = engine::Engine::Current().GetRandom();
+    for (std::string& slot : allLetters) {
+        if (!slot.empty() && slot != kSpace && slot != kSlash && slot != kApostrophe) continue;
+        const auto choice = static_cast<size_t>(random.Range(0, kFillerChoices));
+        // Loaded alphabets have at least 27 letters; a shorter one repeats rather than overruns.
+        slot = alphabet.empty() ? std::string() : alphabet[choice % alphabet.size()];
+    }
+}
+
+void PuzzleController::InstanciateButtons() {
+    if (PictureSolved()) return;
+    if (TitleLength() <= kPoolSize && buttonPrefab) {
+        for (int i = 0; i < kPoolSize; ++i) {
+            if (i % kTilesPerRow == 0) {
+                position = {kTileStartX, kTileRowsY[i / kTilesPerRow], kBoardZ};
+            }
+            engine::GameObject* tile = MakeCopy(buttonPrefab, {position.x, position.y, kBoardZ});
+            const std::string& letter = allLetters[static_cast<size_t>(i)];
+            tile->SetName(letter + "_buttonLetter");
+            instanciedButtons[static_cast<size_t>(i)] = tile->GetHandle();
+            if (engine::TextMesh* text = LetterOf(tile)) text->text = letter;
+            position.x += kTileStepX;
+            if (auto* animation = tile->GetComponent<engine::Animation>()) {
+                animation->Play("FadeIn");
+            }
+        }
+    }
+    position = {0, 0, kBoardZ};
+}
+
+void PuzzleController::veryLongWordCheck() {
+    for (int i = 0; i < TitleLength(); ++i) {
+        const std::string& character = separedWord[static_cast<size_t>(i)];
+        if (character == kSlash && !slashFounded) {
+            slashFounded = true;
+            positionSlash = i;
+            ++lettersPressed;
+        }
+        if (character == kSpace) ++lettersPressed;
+    }
+    for (int i = 0; i < TitleLength(); ++i) {
+        if (separedWord[static_cast<size_t>(i)] == kApostrophe) {
+            apostraphFounded = true;
+            positionApostraphe = i;
+            ++lettersPressed;
+            break;
+        }
+    }
+}
+
+}  // namespace stillframe

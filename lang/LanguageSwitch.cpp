@@ -1,0 +1,235 @@
+#include "lang/LanguageSwitch.h"
+
+#include <utility>
+
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "engine/core/Engine.h"
+#include "engine/core/UiImage.h"
+#include "engine/core/UiText.h"
+#include "engine/store/KeyValueStore.h"
+#include "lang/TextLookup.h"
+#include "sound/SoundManager.h"
+
+namespace stillframe {
+
+namespace {
+
+using ObjectHandle = engine::Handle<engine::GameObject>;
+
+constexpr std::string_view kMenuCanvas = "MainMenu/Canvas/";
+
+// Language frames in language order, below the settings popup's "LangPopup".
+constexpr std::array<std::string_view, kLanguageCount> kFrames = {
+    "EnglishLangFrame",    "RussianLangFrame", "DeutschLangFrame",
+    "FrenchLangFrame",     "ItalianLangFrame", "SpanishLangFrame",
+    "PortugueseLangFrame", "DutchLangFrame",   "TurkishLangFrame"};
+constexpr std::array<std::string_view, kLanguageCount> kPictureFields = {
+    "enLang", "ruLang", "deLang", "frLang", "itLang", "esLang", "ptLang", "nlLang", "trLang"};
+using Picture = std::shared_ptr<const engine::Sprite> LanguageSwitch::*;
+constexpr std::array<Picture, kLanguageCount> kPictures = {
+    &LanguageSwitch::enLang, &LanguageSwitch::ruLang, &LanguageSwitch::deLang,
+    &LanguageSwitch::frLang, &LanguageSwitch::itLang, &LanguageSwitch::esLang,
+    &LanguageSwitch::ptLang, &LanguageSwitch::nlLang, &LanguageSwitch::trLang};
+
+constexpr engine::Color kMarked{1, 1, 0, 1};
+constexpr engine::Color kUnmarked{1, 1, 1, 1};
+
+engine::Scene& CurrentScene() {
+    return engine::Engine::Current().GetScene();
+}
+
+ObjectHandle FindMenuObject(std::string_view path) {
+    std::string full(kMenuCanvas);
+    full += path;
+    engine::GameObject* found = CurrentScene().Find(full);
+    if (!found)
+        engine::Engine::Current().GetLog().Error(full + ": the main menu has no such object");
+    return found ? found->GetHandle() : ObjectHandle();
+}
+
+// A missing text is an authoring fault of the menu's layout; the rest still gets its text.
+void SetText(const ObjectHandle& base, std::string_view path, const std::string& text) {
+    engine::GameObject* root = base.Get();
+    if (!root) return;
+    engine::GameObject* object = root->Find(path);
+    auto* uiText = object ? object->GetComponent<engine::UiText>() : nullptr;
+    if (!uiText) {
+        engine::Engine::Current().GetLog().Error(root->Path() + "/" + std::string(path) +
+                                                 ": no UiText for the language switch to fill");
+        return;
+    }
+    uiText->text = text;
+}
+
+engine::UiImage* FrameImage(std::string_view frame) {
+    engine::GameObject* settings = LanguageSwitch::settingsPopup.Get();
+    engine::GameObject* list = settings ? settings->FindChild("LangPopup") : nullptr;
+    engine::GameObject* object = list ? list->FindChild(frame) : nullptr;
+    return object ? object->GetComponent<engine::UiImage>() : nullptr;
+}
+
+LevelDatabase* FirstLevel() {
+    std::string path(LevelContent::kTemplateName);
+    path.append("/").append(LevelContent::kFirstLevel);
+    engine::GameObject* level = CurrentScene().Find(path);
+    return level ? level->GetComponent<LevelDatabase>() : nullptr;
+}
+
+}  // namespace
+
+engine::Handle<LevelDatabase> LanguageSwitch::wordsDB;
+ObjectHandle LanguageSwitch::settingsPopup;
+ObjectHandle LanguageSwitch::shopPopup;
+ObjectHandle LanguageSwitch::gdprPopup;
+ObjectHandle LanguageSwitch::quitPopup;
+ObjectHandle LanguageSwitch::updatePopup;
+
+const engine::BehaviourClass& LanguageSwitch::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<LanguageSwitch>()
+            .Action("SetEnglishLang", &LanguageSwitch::SetEnglishLang)
+            .Action("SetRussianLang", &LanguageSwitch::SetRussianLang)
+            .Action("SetDeutschLang", &LanguageSwitch::SetDeutschLang)
+            .Action("SetFrenchLang", &LanguageSwitch::SetFrenchLang)
+            .Action("SetItalianLang", &LanguageSwitch::SetItalianLang)
+            .Action("SetSpanishLang", &LanguageSwitch::SetSpanishLang)
+            .Action("SetPortugueseLang", &LanguageSwitch::SetPortugueseLang)
+            .Action("SetDutchLang", &LanguageSwitch::SetDutchLang)
+            .Action("SetTurkishLang", &LanguageSwitch::SetTurkishLang);
+    return kClass;
+}
+
+void LanguageSwitch::Awake() {
+    if (HasField("langButton")) {
+        if (engine::GameObject* object = FieldObject("langButton"))
+            langButton = object->GetHandle();
+    }
+    if (HasField("langPopup")) {
+        if (engine::GameObject* object = FieldObject("langPopup")) langPopup = object->GetHandle();
+    }
+    const engine::Assets& assets = engine::Engine::Current().GetAssets();
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const std::string_view field = kPictureFields[static_cast<size_t>(language)];
+        const std::string name = FieldString(field);
+        if (name.empty()) continue;
+        auto sprite = assets.FindSprite(name);
+        if (!sprite) ReportField(field, "names the sprite \"" + name + "\", which is not loaded");
+        this->*kPictures[static_cast<size_t>(language)] = std::move(sprite);
+    }
+    SetUp();
+}
+
+void LanguageSwitch::SetUp() {
+    settingsPopup = FindMenuObject("SettingsPopup");
+    shopPopup = FindMenuObject("ShopPopup");
+    gdprPopup = FindMenuObject("PopupGDPR/PanelGDPR");
+    quitPopup = FindMenuObject("QuitPopup/QuitPanel");
+    updatePopup = FindMenuObject("UpdatePopup/UpdatePanel");
+
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    LevelDatabase* first = FirstLevel();
+    if (!store.HasKey(Keys::kNumberLanguae)) {
+        if (first && !first->languagesName.empty()) {
+            // Stored as a text on purpose: the integer read of it gives English until the
+            // player picks a language, and the key's presence keeps this from running again.
+            actualLanguage = first->languagesName.front();
+            store.SetString(Keys::kNumberLanguae, actualLanguage);
+        } else {
+            engine::Engine::Current().GetLog().Error(
+                "Databases/Level_1_: no first level, so no language is stored for a new player");
+        }
+    }
+    wordsDB = first ? first->HandleAs(first) : engine::Handle<LevelDatabase>();
+    RefreshLanguage();
+    GetActualLang();
+}
+
+void LanguageSwitch::RefreshLanguage() {
+    // Every level carries the same table; without a first level the menu still speaks.
+    static const TextTable kBuiltIn = MakeTextTable();
+    const LevelDatabase* database = wordsDB.Get();
+    const TextTable& table = database ? database->texts : kBuiltIn;
+    const auto T = [&table](int number) -> const std::string& { return Text(table, number); };
+
+    if (engine::GameObject* play = CurrentScene().Find("MainMenu/Canvas/PlayButton/Text")) {
+        if (auto* text = play->GetComponent<engine::UiText>()) text->text = T(0);
+    }
+    SetText(quitPopup, "QuitText", T(1) + " " + T(15) + "?");
+    SetText(settingsPopup, "SoundsText", T(2));
+    SetText(settingsPopup, "LangText", T(3));
+    SetText(settingsPopup, "ResetText", T(4));
+    SetText(settingsPopup, "RateUsText", T(5));
+    SetText(settingsPopup, "AreYouSurePopup/AreYouSurePanel/AreYouSureText", T(1) + "?");
+    SetText(shopPopup, "Hint100Text", T(20));
+    SetText(shopPopup, "Hint250Text", T(21));
+    SetText(shopPopup, "Hint500Text", T(22));
+    SetText(shopPopup, "HintFreeText", T(23));
+    SetText(shopPopup, "AdsText", T(30));
+    SetText(shopPopup, "YourHints/HintsText", T(24));
+    SetText(settingsPopup, "AdsSettingsText", T(25));
+    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsTitle", T(31));
+    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsText", T(32));
+    SetText(gdprPopup, "ButtonPrivacy/ButtonPrivacyText", T(25));
+    SetText(gdprPopup, "ButtonAccept/ButtonAcceptText", T(26));
+    SetText(gdprPopup, "GGPRText", T(27));
+    SetText(updatePopup, "UpdateText", T(19));
+    SetText(updatePopup, "UpdateButton/Text", T(6));
+}
+
+void LanguageSwitch::GetActualLang() {
+    const int language = engine::Engine::Current().Store().GetInt(Keys::kNumberLanguae, 0);
+    if (language < 0 || language >= kLanguageCount) return;
+    ResetActualLangFrame();
+    if (engine::UiImage* frame = FrameImage(kFrames[static_cast<size_t>(language)])) {
+        frame->color = kMarked;
+    }
+    engine::GameObject* consent = gdprPopup.Get();
+    engine::GameObject* button = consent ? consent->FindChild("ChooseLangButton") : nullptr;
+    auto* image = button ? button->GetComponent<engine::UiImage>() : nullptr;
+    // Without authored pictures the button keeps the look its layout gave it.
+    const auto& picture = this->*kPictures[static_cast<size_t>(language)];
+    if (image && picture) image->sprite = picture;
+}
+
+void LanguageSwitch::ResetActualLangFrame() {
+    for (const std::string_view frame : kFrames) {
+        if (engine::UiImage* image = FrameImage(frame)) image->color = kUnmarked;
+    }
+}
+
+void LanguageSwitch::ChooseLanguage(int language) {
+    engine::Engine::Current().Store().SetInt(Keys::kNumberLanguae, language);
+    SoundManager::Play("Light Switch");
+    SetUp();
+}
+
+void LanguageSwitch::SetEnglishLang() {
+    ChooseLanguage(0);
+}
+void LanguageSwitch::SetRussianLang() {
+    ChooseLanguage(1);
+}
+void LanguageSwitch::SetDeutschLang() {
+    ChooseLanguage(2);
+}
+void LanguageSwitch::SetFrenchLang() {
+    ChooseLanguage(3);
+}
+void LanguageSwitch::SetItalianLang() {
+    ChooseLanguage(4);
+}
+void LanguageSwitch::SetSpanishLang() {
+    ChooseLanguage(5);
+}
+void LanguageSwitch::SetPortugueseLang() {
+    ChooseLanguage(6);
+}
+void LanguageSwitch::SetDutchLang() {
+    ChooseLanguage(7);
+}
+void LanguageSwitch::SetTurkishLang() {
+    ChooseLanguage(8);
+}
+
+}  // namespace stillframe

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "data/LevelDatabase.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourRegistry.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Sprite.h"
+
+namespace stillframe {
+
+// The main menu's language switch: gives a first-time player a stored language, fills every
+// text of the menu and its popups in the current language, and marks that language in the
+// settings' language list. The other screens read the language when they are built.
+// Authored fields: "langButton" and "langPopup" ({"object": path}, kept for the layout), and
+// the language pictures "enLang" … "trLang" (sprite names, in language order).
+class LanguageSwitch : public engine::BehaviourOf<LanguageSwitch> {
+public:
+    static constexpr std::string_view kTypeName = "LanguageSwitch";
+    static const engine::BehaviourClass& Class();
+
+    std::string actualLanguage;
+    // Held by handle: the reset destroys the database object while the menu still runs.
+    static engine::Handle<LevelDatabase> wordsDB;
+    engine::Handle<engine::GameObject> langButton;
+    engine::Handle<engine::GameObject> langPopup;
+    static engine::Handle<engine::GameObject> settingsPopup;
+    static engine::Handle<engine::GameObject> shopPopup;
+    static engine::Handle<engine::GameObject> gdprPopup;
+    static engine::Handle<engine::GameObject> quitPopup;
+    static engine::Handle<engine::GameObject> updatePopup;
+    std::shared_ptr<const engine::Sprite> enLang, ruLang, deLang, frLang, itLang, esLang, ptLang,
+        nlLang, trLang;
+
+    // Every main-menu text again, in the current language; hidden popups included.
+    static void RefreshLanguage();
+    void GetActualLang();
+    void ResetActualLangFrame();
+
+    void SetEnglishLang();
+    void SetRussianLang();
+    void SetDeutschLang();
+    void SetFrenchLang();
+    void SetItalianLang();
+    void SetSpanishLang();
+    void SetPortugueseLang();
+    void SetDutchLang();
+    void SetTurkishLang();
+
+protected:
+    void Awake() override;
+
+private:
+    // The creation steps, run again by every language handler.
+    void SetUp();
+    void ChooseLanguage(int language);
+};
+
+}  // namespace stillframe

@@ -1,0 +1,216 @@
+#include "screens/MainMenuController.h"
+
+#include <string>
+
+#include "data/GameSettings.h"
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "engine/core/Animation.h"
+#include "engine/core/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/core/UiImage.h"
+#include "engine/store/KeyValueStore.h"
+#include "screens/Links.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundSwitch.h"
+
+namespace stillframe {
+
+namespace {
+
+constexpr std::string_view kPopupClip = "MenuPopupIn";
+
+engine::Handle<engine::GameObject> ObjectField(const engine::Behaviour& behaviour,
+                                               std::string_view name) {
+    engine::GameObject* object = behaviour.FieldObject(name);
+    return object ? object->GetHandle() : engine::Handle<engine::GameObject>();
+}
+
+void SetActive(const engine::Handle<engine::GameObject>& handle, bool active) {
+    if (engine::GameObject* object = handle.Get()) object->SetActive(active);
+}
+
+bool IsActive(const engine::Handle<engine::GameObject>& handle) {
+    const engine::GameObject* object = handle.Get();
+    return object && object->ActiveSelf();
+}
+
+// Shows a popup with its short entrance clip when it has one.
+void Show(const engine::Handle<engine::GameObject>& handle) {
+    engine::GameObject* popup = handle.Get();
+    if (!popup) return;
+    popup->SetActive(true);
+    if (auto* animation = popup->GetComponent<engine::Animation>()) animation->Play(kPopupClip);
+}
+
+}  // namespace
+
+const engine::BehaviourClass& MainMenuController::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<MainMenuController>()
+            .Action("OnClickExit", &MainMenuController::OnClickExit)
+            .Action("OnClickContinue", &MainMenuController::OnClickContinue)
+            .Action("ClearAllData", &MainMenuController::ClearAllData)
+            .Action("OnUserClickPrivacy", &MainMenuController::OnUserClickPrivacy)
+            .Action("OnUserClickAccept", &MainMenuController::OnUserClickAccept)
+            .Action("RateUs", &MainMenuController::RateUs)
+            .Action("SoundLightUp", &MainMenuController::SoundLightUp)
+            .Action("SoundLightDown", &MainMenuController::SoundLightDown)
+            .Action("OpenSettings", &MainMenuController::OpenSettings)
+            .Action("CloseSettings", &MainMenuController::CloseSettings)
+            .Action("OpenShop", &MainMenuController::OpenShop)
+            .Action("CloseShop", &MainMenuController::CloseShop);
+    return kClass;
+}
+
+void MainMenuController::Awake() {
+    play = ObjectField(*this, "play");
+    sounds = ObjectField(*this, "sounds");
+    mainMenu = ObjectField(*this, "mainMenu");
+    settingsPopup = ObjectField(*this, "settingsPopup");
+    shopPopup = ObjectField(*this, "shopPopup");
+    quitPopup = ObjectField(*this, "quitPopup");
+    gdprPopup = ObjectField(*this, "gdprPopup");
+    if (HasField("creditsPopup")) creditsPopup = ObjectField(*this, "creditsPopup");
+
+    engine::Engine& engine = engine::Engine::Current();
+    if (engine::GameObject* menu = mainMenu.Get()) {
+        if (auto* animation = menu->GetComponent<engine::Animation>()) {
+            animation->Play(kEntranceClip);
+        } else {
+            ReportField("mainMenu", "names an object without an Animation");
+        }
+    }
+
+    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
+    if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
+        hintsPlayerGame = text->HandleAs(text);
+    } else {
+        engine.GetLog().Error(std::string(kHintsText) + ": the shop's balance text is missing");
+    }
+
+    if (!engine.Store().HasKey(Keys::kPrivacy)) SetActive(gdprPopup, true);
+}
+
+void MainMenuController::Start() {
+    StartRoutine(Initialize());
+}
+
+engine::Routine MainMenuController::Initialize() {
+    co_await engine::WaitUntil{[] { return SoundManager::instance != nullptr; }};
+    engine::GameObject* button = sounds.Get();
+    if (!button) co_return;
+    if (!SoundManager::instance->isSounds) {
+        if (auto* image = button->GetComponent<engine::UiImage>()) image->color.a -= 1;
+    }
+    if (auto* tap = button->GetComponent<engine::Button>()) {
+        const engine::Handle<engine::GameObject> target = sounds;
+        tap->AddListener([target] {
+            if (engine::GameObject* soundButton = target.Get()) {
+                SoundSwitch::Toggle(*soundButton);
+            }
+        });
+    } else {
+        ReportField("sounds", "names an object without a Button");
+    }
+}
+
+void MainMenuController::Update() {
+    engine::Engine& engine = engine::Engine::Current();
+    if (engine.Input().backPressed) OnBackKey();
+    if (engine::UiText* text = hintsPlayerGame.Get()) {
+        text->text = std::to_string(engine.Store().GetInt(Keys::kHintsPlayer));
+    }
+}
+
+void MainMenuController::OnBackKey() {
+    // Closes at once, without the slide: the back key is the player's way out, not a show.
+    if (IsActive(settingsPopup) && IsActive(creditsPopup)) {
+        SetActive(creditsPopup, false);
+    } else if (IsActive(settingsPopup)) {
+        CloseSettings();
+    } else if (IsActive(shopPopup)) {
+        SetActive(shopPopup, false);
+    } else if (!IsActive(quitPopup)) {
+        SetActive(quitPopup, true);
+    } else {
+        SetActive(quitPopup, false);
+    }
+}
+
+void MainMenuController::OnClickExit() {
+    engine::Engine::Current().Quit();
+}
+
+void MainMenuController::OnClickContinue() {
+    SetActive(quitPopup, false);
+}
+
+void MainMenuController::ClearAllData() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine.Store().DeleteAll();
+    // The reloaded menu builds the database object afresh, which then runs its first-run
+    // set-up against the empty store; the old one would otherwise survive as the only copy.
+    if (engine::GameObject* databases = engine.GetScene().FindWithTag(LevelContent::kTag)) {
+        engine.GetScene().Destroy(*databases);
+    }
+    engine.LoadScreen(kMenuScreen);
+}
+
+void MainMenuController::OnUserClickPrivacy() {
+    const std::string link = Links::PrivacyPolicy(GameSettings::Current().privacySite);
+    if (link.empty()) {
+        engine::Engine::Current().GetLog().Error(
+            "settings: \"privacySite\" is not an http(s) address, so the privacy policy cannot "
+            "open");
+        return;
+    }
+    engine::Engine::Current().OpenUrl(link);
+}
+
+void MainMenuController::OnUserClickAccept() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine.Store().SetInt(Keys::kPrivacy, 1);
+    engine.LoadScreen(kMenuScreen);
+}
+
+void MainMenuController::RateUs() {
+    engine::Engine& engine = engine::Engine::Current();
+    const std::string link = Links::StoreApp(GameSettings::Current().applicationId);
+    if (link.empty()) {
+        engine.GetLog().Error(
+            "settings: no \"applicationId\", so the store page for rating cannot open");
+    } else {
+        engine.OpenUrl(link);
+    }
+    // The player chose to rate; the rate popup is not offered again either way.
+    engine.Store().SetInt(Keys::kRateUs, 1);
+}
+
+void MainMenuController::SoundLightUp() {
+    SoundManager::Play("Light Up");
+}
+
+void MainMenuController::SoundLightDown() {
+    SoundManager::Play("Light Down");
+}
+
+void MainMenuController::OpenSettings() {
+    Show(settingsPopup);
+}
+
+void MainMenuController::CloseSettings() {
+    // The credits open from the settings, so they go whenever the settings go.
+    SetActive(creditsPopup, false);
+    SetActive(settingsPopup, false);
+}
+
+void MainMenuController::OpenShop() {
+    Show(shopPopup);
+}
+
+void MainMenuController::CloseShop() {
+    SetActive(shopPopup, false);
+}
+
+}  // namespace stillframe

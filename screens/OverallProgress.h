@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourRegistry.h"
+
+namespace stillframe {
+
+// The level select screen's overall count: solved titles over all titles of every level. The
+// lock rule of the level tiles reads it, so this component comes before LevelSelect in the
+// screen's layout and its start runs first.
+class OverallProgress : public engine::BehaviourOf<OverallProgress> {
+public:
+    static constexpr std::string_view kTypeName = "OverallProgress";
+    static const engine::BehaviourClass& Class();
+
+    static constexpr std::string_view kCounterText = "LevelSelect/Canvas/TopBox/TotalSolvedWords";
+
+    // Kept between visits, recounted at every start of the screen.
+    static int totalSolvedWords;
+    int totalWords = 0;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace stillframe

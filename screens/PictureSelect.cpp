@@ -1,0 +1,146 @@
+#include "screens/PictureSelect.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/Keys.h"
+#include "data/LevelContent.h"
+#include "engine/core/Engine.h"
+#include "engine/core/UiImage.h"
+#include "engine/store/KeyValueStore.h"
+#include "lang/TextLookup.h"
+#include "screens/SelectScreen.h"
+#include "sound/SoundManager.h"
+
+namespace stillframe {
+
+namespace {
+
+constexpr engine::Color kSolved{1, 0.9215686f, 0.0156863f, 1};
+constexpr engine::Color kFullTint{1, 1, 1, 1};
+// Tiles are made here, out of sight, before the container's grid places them.
+constexpr engine::Vec3 kSpawnPoint{-11, 0, 0};
+
+void SetText(std::string_view path, const std::string& text) {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::GameObject* object = engine.GetScene().Find(path);
+    if (auto* uiText = object ? object->GetComponent<engine::UiText>() : nullptr) {
+        uiText->text = text;
+    } else {
+        engine.GetLog().Error(std::string(path) + ": the picture select screen has no such text");
+    }
+}
+
+template <class T>
+T* PartComponent(engine::GameObject& tile, std::string_view path) {
+    engine::GameObject* part = tile.Find(path);
+    if (!part) {
+        engine::Engine::Current().GetLog().Error(tile.Path() + ": the picture tile has no \"" +
+                                                 std::string(path) + "\"");
+    }
+    return part ? part->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+std::string PictureSelect::selectedLevel;
+
+const engine::BehaviourClass& PictureSelect::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<PictureSelect>()
+            .Action("TotalHints", &PictureSelect::TotalHints)
+            .Action("SoundLightUp", &PictureSelect::SoundLightUp)
+            .Action("SoundLightDown", &PictureSelect::SoundLightDown);
+    return kClass;
+}
+
+void PictureSelect::Awake() {
+    hintsPlayerGame = SelectScreen::BalanceText(kHintsText);
+    picsImagePrefab = FieldTemplate("picsImagePrefab");
+}
+
+void PictureSelect::Start() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::Scene& scene = engine.GetScene();
+    selectedLevel = engine.Store().GetString(Keys::kSelectedLevel);
+
+    engine::GameObject* container = scene.Find(kContainer);
+    if (container) {
+        // Copied first: destroying takes the objects out of the list as it is walked.
+        std::vector<engine::GameObject*> leftovers;
+        for (const auto& child : container->Children())
+            leftovers.push_back(child.get());
+        for (engine::GameObject* child : leftovers)
+            scene.DestroyImmediate(*child);
+    }
+
+    const engine::GameObject* databases = scene.Find(LevelContent::kTemplateName);
+    engine::GameObject* level = databases ? databases->FindChild(selectedLevel) : nullptr;
+    LevelDatabase* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
+    Words_Database_Selected =
+        database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
+    if (!database || !container || !picsImagePrefab) {
+        // Only a stale store or a broken layout gets here; an empty screen with its way back
+        // is all there is to show.
+        engine.GetLog().Error("The picture select screen has no level \"" + selectedLevel +
+                              "\" to show, or no place for its tiles");
+        SetText(kTitleText, "");
+    } else {
+        const auto language = static_cast<size_t>(CurrentLanguage());
+        SetText(kTitleText,
+                language < database->nameOfLevel.size() ? database->nameOfLevel[language] : "");
+        const int titles = static_cast<int>(database->words_List.size());
+        for (int i = 0; i < titles; ++i)
+            BuildTile(*database, *container, i);
+    }
+    SetText(kCounterText, std::to_string(solvedWords) + "/" + std::to_string(totalWords));
+    TotalHints();
+}
+
+void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject& container,
+                              int index) {
+    engine::Scene& scene = engine::Engine::Current().GetScene();
+    engine::GameObject& tile =
+        scene.Instantiate(*picsImagePrefab, kSpawnPoint, {0, 0, 0}, &container);
+    tile.transform.localScale = {1, 1, 1};
+    tile.transform.localPosition = SelectScreen::GridCell(*this, index);
+
+    const auto i = static_cast<size_t>(index);
+    auto* preview = PartComponent<engine::UiImage>(tile, "PicsPreview");
+    if (preview) preview->sprite = i < database.image.size() ? database.image[i] : nullptr;
+    if (i < database.solvedWords.size() && database.solvedWords[i]) {
+        if (engine::GameObject* mark = tile.Find("SolvedPics")) {
+            mark->SetActive(true);
+        } else {
+            engine::Engine::Current().GetLog().Error(tile.Path() +
+                                                     ": the picture tile has no \"SolvedPics\"");
+        }
+        if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kSolved;
+        if (auto* frame = PartComponent<engine::UiImage>(tile, "PicsComplete"))
+            frame->color = kSolved;
+        if (preview) preview->color = kFullTint;
+        ++solvedWords;
+    }
+    ++totalWords;
+    tile.SetName(std::to_string(index));
+}
+
+void PictureSelect::TotalHints() {
+    if (engine::UiText* text = hintsPlayerGame.Get()) {
+        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
+    }
+}
+
+void PictureSelect::Update() {
+    TotalHints();
+}
+
+void PictureSelect::SoundLightUp() {
+    SoundManager::Play("Light Up");
+}
+
+void PictureSelect::SoundLightDown() {
+    SoundManager::Play("Light Down");
+}
+
+}  // namespace stillframe

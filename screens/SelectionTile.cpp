@@ -1,0 +1,87 @@
+#include "screens/SelectionTile.h"
+
+#include <charconv>
+
+#include "data/Keys.h"
+#include "data/LevelDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "screens/CurrentSelection.h"
+#include "sound/SoundManager.h"
+
+namespace stillframe {
+
+namespace {
+
+constexpr int kPictureSelectScreen = 2;
+constexpr int kPuzzleScreen = 3;
+
+void SetLevel(const std::string& level) {
+    CurrentSelection::level = level;
+    engine::Engine::Current().Store().SetString(Keys::kSelectedLevel, level);
+}
+
+}  // namespace
+
+const engine::BehaviourClass& SelectionTile::Class() {
+    static const engine::BehaviourClass kClass =
+        engine::BehaviourClass::Of<SelectionTile>()
+            .Action("selectedThisObjectName", &SelectionTile::selectedThisObjectName)
+            .Action("OnClickLevel", &SelectionTile::OnClickLevel)
+            .Action("OnClickPics", &SelectionTile::OnClickPics)
+            .Action("SoundLightUp", &SelectionTile::SoundLightUp)
+            .Action("SoundLightDown", &SelectionTile::SoundLightDown);
+    return kClass;
+}
+
+void SelectionTile::selectedThisObjectName() {
+    SetLevel(Object().Name());
+}
+
+void SelectionTile::OnClickLevel() {
+    engine::Engine::Current().LoadScreen(kPictureSelectScreen);
+}
+
+void SelectionTile::OnClickPics() {
+    const std::string& name = Object().Name();
+    int picture = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), picture);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size()) {
+        // The picture select screen names its tiles by index; anything else is a fault of its
+        // layout, and opening the puzzle on a guess would show the wrong picture.
+        engine::Engine::Current().GetLog().Error(Object().Path() +
+                                                 ": a picture tile should be named by its "
+                                                 "picture's number, not \"" +
+                                                 name + "\"");
+        return;
+    }
+    CurrentSelection::picture = picture;
+    engine::Engine::Current().LoadScreen(kPuzzleScreen);
+}
+
+void SelectionTile::SoundLightUp() {
+    SoundManager::Play("Light Up");
+}
+
+void SelectionTile::SoundLightDown() {
+    SoundManager::Play("Light Down");
+}
+
+std::string SelectionTile::Select(const std::string& level, int picture) {
+    const engine::Scene& scene = engine::Engine::Current().GetScene();
+    const engine::GameObject* databases = scene.Find("Databases");
+    const engine::GameObject* holder = databases ? databases->FindChild(level) : nullptr;
+    const auto* database = holder ? holder->GetComponent<LevelDatabase>() : nullptr;
+    if (!database) return "there is no level \"" + level + "\"";
+    const auto titles = database->words_List.size();
+    if (titles == 0) return "level \"" + level + "\" has no pictures";
+    if (picture < 0 || static_cast<size_t>(picture) >= titles) {
+        return "level \"" + level + "\" has pictures 0 to " + std::to_string(titles - 1) +
+               ", not " + std::to_string(picture);
+    }
+    SetLevel(level);
+    CurrentSelection::picture = picture;
+    return {};
+}
+
+}  // namespace stillframe

@@ -1,0 +1,28 @@
+#include "sound/SoundSwitch.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/UiImage.h"
+#include "sound/SoundManager.h"
+
+namespace stillframe {
+
+void SoundSwitch::Toggle(engine::GameObject& button) {
+    // The main menu binds the button only once a manager exists.
+    SoundManager* manager = SoundManager::instance;
+    if (!manager) return;
+
+    engine::UiImage* image = button.GetComponent<engine::UiImage>();
+    if (!image) {
+        engine::Engine::Current().GetLog().Error(button.Path() +
+                                                 ": the sound button has no UiImage");
+    }
+    if (manager->isSounds) {
+        if (image) image->color.a -= 1;
+        manager->SetSounds(false);
+    } else {
+        if (image) image->color.a += 1;
+        manager->SetSounds(true);
+    }
+}
+
+}  // namespace stillframe

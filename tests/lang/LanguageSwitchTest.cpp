@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "tests/screens/MenuTestSupport.h"
+
+namespace stillframe::menu_test {
+namespace {
+
+constexpr std::array<const char*, 9> kFrames = {
+    "EnglishLangFrame",    "RussianLangFrame", "DeutschLangFrame",
+    "FrenchLangFrame",     "ItalianLangFrame", "SpanishLangFrame",
+    "PortugueseLangFrame", "DutchLangFrame",   "TurkishLangFrame"};
+
+std::string Frame(const char* name) {
+    return Menu("SettingsPopup/LangPopup/") + name;
+}
+
+class LanguageSwitchTest : public MenuTest {
+protected:
+    void ExpectMarked(const char* marked) {
+        for (const char* frame : kFrames) {
+            SCOPED_TRACE(frame);
+            const engine::Color expected = std::string(frame) == marked ? engine::Color{1, 1, 0, 1}
+                                                                        : engine::Color{1, 1, 1, 1};
+            EXPECT_EQ(ImageColor(Frame(frame)), expected);
+        }
+    }
+    void Pick(const char* frame) {
+        Tap(Menu("SettingsButton"));
+        Tap(Frame(frame));
+        Tap(Menu("SettingsPopup/CloseButton"));
+    }
+    int Played(const std::string& sound) const {
+        const auto& played = platform->PlayedSounds();
+        return static_cast<int>(std::count_if(
+            played.begin(), played.end(), [&](const auto& each) { return each.name == sound; }));
+    }
+};
+
+TEST_F(LanguageSwitchTest, AFirstStartStoresTheFirstLanguageAsTextAndSpeaksEnglish) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Stored("numberLanguae"), "text:English");
+    const struct {
+        std::string path;
+        std::string text;
+    } texts[] = {
+        {Menu("PlayButton/Text"), "PLAY"},
+        {Menu("QuitPopup/QuitPanel/QuitText"), "ARE YOU SURE YOU WANT TO QUIT?"},
+        {Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/AreYouSureText"), "ARE YOU SURE?"},
+        {Menu("SettingsPopup/SoundsText"), "SOUNDS ON/OFF"},
+        {Menu("SettingsPopup/AdsSettingsText"), "PRIVACY POLICY"},
+        {Menu("ShopPopup/HintFreeText"), "WATCH VIDEO\nTO GET 1 HINT"},
+        {Menu("ShopPopup/YourHints/HintsText"), "YOUR\nHINTS"},
+        {Menu("PopupGDPR/PanelGDPR/ButtonAccept/ButtonAcceptText"), "ACCEPT"},
+        {Menu("UpdatePopup/UpdatePanel/UpdateButton/Text"), "UPDATE"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(Text(t.path), t.text) << t.path;
+    ExpectMarked("EnglishLangFrame");
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+TEST_F(LanguageSwitchTest, PickingTurkishSwitchesTheMenuAndTheScreensBuiltAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
+    Settle();
+    Pick("TurkishLangFrame");
+    EXPECT_EQ(Stored("numberLanguae"), "integer:8");
+    EXPECT_EQ(Text(Menu("PlayButton/Text")), "OYNAT");
+    EXPECT_EQ(Text(Menu("ShopPopup/Hint250Text")), "SATIN ALMAK\n250 İPUÇLARI");
+    ExpectMarked("TurkishLangFrame");
+    EXPECT_EQ(Played("Light Switch"), 1);
+
+    Tap(Menu("PlayButton"));
+    ASSERT_EQ(game->CurrentScreen(), 1);
+    const std::string tiles = "LevelSelect/Canvas/ScrollRect/LevelsContainer/";
+    EXPECT_EQ(Text(tiles + "Level_1_/NameLevel"), "BİR");
+    EXPECT_EQ(Text(tiles + "Level_3_/Locked/GuessText"), "KİLİT AÇILACAK");
+    EXPECT_EQ(Text(tiles + "Level_3_/Locked/MoviesText"), "FİLM");
+    EXPECT_EQ(Text(tiles + "Level_3_/Locked/ToUnlockText"), "TAHMİN ET");
+    Tap(tiles + "Level_2_");
+    ASSERT_EQ(game->CurrentScreen(), 2);
+    EXPECT_EQ(Text("PicsSelect/Canvas/NameLevel/Title"), "İKİ");
+}
+
+TEST_F(LanguageSwitchTest, RussianStaysAcrossARestartWithoutAnotherFirstRunWrite) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
+    Settle();
+    Pick("RussianLangFrame");
+    Back();
+    EXPECT_EQ(Text(Menu("QuitPopup/QuitPanel/QuitText")), "ВЫ УВЕРЕНЫ ЧТО ХОТИТЕ ВЫЙТИ?");
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Stored("numberLanguae"), "integer:1");
+    EXPECT_EQ(Text(Menu("PlayButton/Text")), "ИГРАТЬ");
+    ExpectMarked("RussianLangFrame");
+
+    // The language in use again: the same steps, only the sound tells.
+    Pick("RussianLangFrame");
+    EXPECT_EQ(Text(Menu("PlayButton/Text")), "ИГРАТЬ");
+    ExpectMarked("RussianLangFrame");
+    EXPECT_EQ(Played("Light Switch"), 1);
+}
+
+}  // namespace
+}  // namespace stillframe::menu_test
