@@ -161,7 +161,7 @@ std::string Autoplay::MoveOnPuzzle() {
     const GameObject* holder = engine_.GetScene().Find("GameController");
     const auto* controller = holder ? holder->GetComponent<PuzzleController>() : nullptr;
     if (!controller) return "the puzzle screen has no controller";
-    if (!controller->win && !controller->separedWord.empty()) {
+    if (!controller->Solved() && !controller->TitleCharacters().empty()) {
         bool letter = false;
         std::string problem = SpellNext(*controller, letter);
         if (problem.empty() || !letter) return problem;
@@ -172,8 +172,8 @@ std::string Autoplay::MoveOnPuzzle() {
 }
 
 std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter) {
-    const std::vector<std::string>& title = controller.separedWord;
-    const auto& fields = controller.instanciedAnswerFields;
+    const std::vector<std::string>& title = controller.TitleCharacters();
+    const auto& fields = controller.AnswerFields();
     size_t next = title.size();
     // What the empty fields after the next one still need, so the apostrophe's field (which
     // takes any tile) never uses up a letter of the title.
@@ -200,11 +200,11 @@ std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter
     if (next == title.size()) return {};
 
     std::map<std::string, int> free;
-    for (const auto& handle : controller.instanciedButtons) {
+    for (const auto& handle : controller.LetterTiles()) {
         if (IsFree(handle.Get())) ++free[LetterOf(handle.Get())];
     }
     const std::string& wanted = title[next];
-    for (const auto& handle : controller.instanciedButtons) {
+    for (const auto& handle : controller.LetterTiles()) {
         const GameObject* tile = handle.Get();
         if (!IsFree(tile)) continue;
         const std::string tileLetter = LetterOf(tile);
@@ -216,7 +216,7 @@ std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter
         return Tap(tile);
     }
     return "no free tile for " + Quoted(wanted) + ", character " + std::to_string(next + 1) +
-           " of " + Quoted(controller.word);
+           " of " + Quoted(controller.Title());
 }
 
 bool Autoplay::DismissPopup() {

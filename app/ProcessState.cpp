@@ -9,9 +9,9 @@ namespace stillframe {
 void ResetProcessState() {
     CurrentSelection::level.clear();
     CurrentSelection::picture = -1;
-    PuzzleController::isPaused = false;
-    PuzzleController::addHintsLog = false;
-    PuzzleController::totalSolvedWordsGame = 0;
+    PuzzleController::winPopupOpen = false;
+    PuzzleController::flashEarnedHints = false;
+    PuzzleController::solvedTitlesInGame = 0;
     AdvertisingSdk::Instance().Reset();
 }
 

@@ -101,13 +101,13 @@ engine::GameObject* BenchGame::SpellAllButLast(PuzzleController& controller) {
     // The title's letters in order; spaces and "/" have no field, and the shipped titles have
     // no apostrophe.
     std::vector<std::string> letters;
-    for (const std::string& character : controller.separedWord) {
+    for (const std::string& character : controller.TitleCharacters()) {
         if (character != PuzzleController::kSpace && character != PuzzleController::kSlash)
             letters.push_back(character);
     }
     for (size_t i = 0; i < letters.size(); ++i) {
         engine::GameObject* tile = nullptr;
-        for (const auto& handle : controller.instanciedButtons) {
+        for (const auto& handle : controller.LetterTiles()) {
             if (IsFree(handle.Get()) && LetterOf(handle.Get()) == letters[i]) {
                 tile = handle.Get();
                 break;

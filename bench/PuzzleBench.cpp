@@ -87,7 +87,7 @@ void BM_SolveCommit(benchmark::State& state) {
         state.ResumeTiming();
         engine.RunFrame();
         state.PauseTiming();
-        if (!controller->win) {
+        if (!controller->Solved()) {
             state.SkipWithError("the last tile did not solve the title");
             break;
         }

@@ -25,9 +25,9 @@ namespace stillframe {
 // on a world object into a move by the object's name, judges the answer row, spends and earns
 // hints, and moves between pictures. It is split by concern over PuzzleController*.cpp.
 //
-// Authored fields: the templates "buttonPrefab", "buttonAnswerPrefab", "AreYouSurePopup",
-// "WinPopup", "rateUsPopup" and "lightingHints", and the objects "nextPicsButton",
-// "previousPicsButton", "nextAfterWin" and "apostropheSym". The board is built in the creation
+// Authored fields: the templates "letterTile", "answerField", "confirmPopup", "winPopup",
+// "rateUsPopup" and "hintsFlash", and the objects "nextPictureButton", "previousPictureButton",
+// "nextAfterWin" and "apostropheMark". The board is built in the creation
 // hook and looks the screen's objects up by path, so the controller's object comes after
 // "Canvas" in the layout.
 class PuzzleController : public engine::BehaviourOf<PuzzleController>,
@@ -43,54 +43,39 @@ public:
     static constexpr std::string_view kApostrophe = "`";
     static constexpr int kPoolSize = 24;
 
-    std::string word = "Don't change";
-    std::string playerAnswer;
-    std::vector<std::string> separedWord;
-    engine::Vec3 position{0, 0, 45};
-    const engine::GameObject* buttonPrefab = nullptr;
-    const engine::GameObject* buttonAnswerPrefab = nullptr;
-    std::vector<std::string> allLetters = std::vector<std::string>(16);
-    std::vector<std::string> alphabet;
-    int Xposition = 0;
-    bool slashFounded = false;
-    bool apostraphFounded = false;
-    int positionSlash = 0;
-    int positionApostraphe = 0;
-    // Tiles and fields go away with the screen, or all at once on a solve: held by handle.
-    std::vector<engine::Handle<engine::GameObject>> instanciedButtons;
-    std::vector<engine::Handle<engine::GameObject>> instanciedAnswerFields;
-    bool win = false;
-    int lettersPressed = 0;
-    bool lookingPicture = false;
-    std::vector<std::string> playerAnswerArray;
-    std::string buttonClicked;
-    const engine::GameObject* AreYouSurePopup = nullptr;
-    const engine::GameObject* WinPopup = nullptr;
-    engine::Handle<LevelDatabase> wordDB;
-    static bool isPaused;
-    engine::Handle<engine::GameObject> hintsPlayerGame;
-    const engine::GameObject* lightingHints = nullptr;
-    static bool addHintsLog;
-    bool quitHintsLog = false;
-    engine::Handle<engine::GameObject> nextPicsButton;
-    engine::Handle<engine::GameObject> previousPicsButton;
-    engine::Handle<engine::GameObject> nextAfterWin;
-    static int totalSolvedWordsGame;
-    int totalWordsGame = 0;
-    const engine::GameObject* rateUsPopup = nullptr;
-    engine::Handle<engine::GameObject> apostropheSym;
+    // Process state: kept across the screen's loads, reset with the rest of it.
+    // While set, the win popup's fireworks keep bursting.
+    static bool winPopupOpen;
+    // The earned-hints flash is due; a solve sets it, the next frame shows it.
+    static bool flashEarnedHints;
+    // Solved titles over all levels, counted when the board is built.
+    static int solvedTitlesInGame;
+
+    // The title shown, as authored (with its marks), and one entry per character.
+    const std::string& Title() const { return title_; }
+    const std::vector<std::string>& TitleCharacters() const { return titleCharacters_; }
+    // The 24 letter tiles by pool slot, and the answer field of each title character (empty
+    // for a space or "/").
+    const std::vector<engine::Handle<engine::GameObject>>& LetterTiles() const {
+        return letterTiles_;
+    }
+    const std::vector<engine::Handle<engine::GameObject>>& AnswerFields() const {
+        return answerFields_;
+    }
+    // The title was spelled on this board.
+    bool Solved() const { return solved_; }
 
     // Setup (PuzzleControllerSetup.cpp).
-    void StartLevel();
-    std::shared_ptr<engine::Texture> textureFromSprite(
+    void BuildBoard();
+    std::shared_ptr<engine::Texture> TextureFromSprite(
         const std::shared_ptr<const engine::Sprite>& sprite);
 
     // Displays and the screen lock (PuzzleControllerDisplays.cpp).
-    void TotalHints();
+    void ShowHintBalance();
 
     // Navigation (PuzzleControllerNavigation.cpp).
-    void NextPics();
-    void PreviousPics();
+    void NextPicture();
+    void PreviousPicture();
     void NextLevel();
     void SoundLightUp();
     void SoundLightDown();
@@ -125,24 +110,25 @@ protected:
 private:
     // Setup.
     void TakeAuthoredFields();
-    void findObjectsOfVariables();
-    void setImageAndWord();
-    void SepareWord();
-    void CombineLetters();
-    void ArraySpaceFilling();
-    void InstanciateButtons();
-    void veryLongWordCheck();
+    void FindScreenObjects();
+    void ShowPictureAndTitle();
+    void FillLetterPool();
+    // Puts a title character in a free pool slot drawn at random.
+    void PlaceInFreeSlot(const std::string& character);
+    void FillEmptySlots();
+    void MakeLetterTiles();
+    void FindTitleMarks();
     // Whether the current level and picture name a title; the board is empty otherwise.
     bool HasTitle() const;
     // Tiles and fields were laid out: a title that fits and was found.
-    bool HasBoard() const { return !separedWord.empty() && TitleLength() <= kPoolSize; }
+    bool HasBoard() const { return !titleCharacters_.empty() && TitleLength() <= kPoolSize; }
     bool PictureSolved() const;
 
     // Answer fields (PuzzleControllerAnswerFields.cpp).
-    void AnswerFields();
+    void MakeAnswerFields();
 
     // Taps (PuzzleControllerTaps.cpp).
-    void ClicDetections();
+    void DispatchTaps();
     void LetterTileTap(engine::GameObject& tile);
     void AnswerFieldTap(engine::GameObject& field);
     void AskForHint(const std::string& hintName);
@@ -161,22 +147,22 @@ private:
     engine::GameObject* LastFilledField() const;
 
     // Answer check (PuzzleControllerAnswerCheck.cpp).
-    void ChecksWinOrLose();
+    void CheckAnswer();
     void Win();
     void OpenRateUsPopup();
     void CompleteLevel();
 
     // Hints.
-    void HintAddOneLetter();
-    void HintSolvePics();
-    void HintClearField();
-    void ShowHintsLogs();
+    void RevealLetter();
+    void SolveTitle();
+    void ClearFields();
+    void ShowHintFlashes();
     void Flash(float z);
 
     // Displays.
-    void TotalProgress();
-    void HideObjects();
-    void ShowObjects();
+    void CountOverallProgress();
+    void LockControls();
+    void UnlockControls();
 
     // Shared small steps.
     static void PlaySound(const std::string& name);
@@ -187,7 +173,7 @@ private:
     static void SetText(engine::GameObject* object, const std::string& text);
     static engine::BoxCollider2D* ColliderOf(const engine::GameObject* object);
     static bool IsSeparator(const std::string& character);
-    int TitleLength() const { return static_cast<int>(separedWord.size()); }
+    int TitleLength() const { return static_cast<int>(titleCharacters_.size()); }
     engine::GameObject* Tile(int slot) const;
     engine::GameObject* Field(int index) const;
     engine::GameObject* Find(std::string_view path) const;
@@ -204,6 +190,39 @@ private:
     void SetHintBalance(int balance) const;
     void Log(std::string_view line) const;
     void LogError(std::string_view line) const;
+
+    std::string title_;
+    std::vector<std::string> titleCharacters_;
+    const engine::GameObject* letterTileTemplate_ = nullptr;
+    const engine::GameObject* answerFieldTemplate_ = nullptr;
+    const engine::GameObject* confirmPopupTemplate_ = nullptr;
+    const engine::GameObject* winPopupTemplate_ = nullptr;
+    const engine::GameObject* rateUsPopupTemplate_ = nullptr;
+    const engine::GameObject* hintsFlashTemplate_ = nullptr;
+    // The letters of the pool by slot: the title's characters, then fillers.
+    std::vector<std::string> poolLetters_;
+    std::vector<std::string> fillerAlphabet_;
+    bool hasLineBreak_ = false;
+    int lineBreakIndex_ = 0;
+    bool hasApostrophe_ = false;
+    int apostropheIndex_ = 0;
+    // Tiles and fields go away with the screen, or all at once on a solve: held by handle.
+    std::vector<engine::Handle<engine::GameObject>> letterTiles_;
+    std::vector<engine::Handle<engine::GameObject>> answerFields_;
+    bool solved_ = false;
+    // Filled fields, with the title's spaces, line break and apostrophe counted in as filled.
+    int filledCount_ = 0;
+    bool pictureEnlarged_ = false;
+    // The hint control whose confirm popup is open.
+    std::string askedHint_;
+    engine::Handle<LevelDatabase> level_;
+    engine::Handle<engine::GameObject> balanceText_;
+    bool flashSpentHints_ = false;
+    engine::Handle<engine::GameObject> nextPictureButton_;
+    engine::Handle<engine::GameObject> previousPictureButton_;
+    engine::Handle<engine::GameObject> nextAfterWin_;
+    engine::Handle<engine::GameObject> apostropheMark_;
+    int titlesInGame_ = 0;
 };
 
 }  // namespace stillframe

@@ -24,27 +24,25 @@ constexpr int kLastRateMilestone = 300;
 
 }  // namespace
 
-void PuzzleController::ChecksWinOrLose() {
+void PuzzleController::CheckAnswer() {
     // Without a board, or without the level it was built from, there is nothing to judge.
-    if (!HasBoard() || !wordDB) return;
+    if (!HasBoard() || !level_) return;
     const int n = TitleLength();
-    if (!win) {
-        playerAnswerArray.assign(static_cast<size_t>(n), "");
+    if (!solved_) {
+        // The marks have no fields: the answer takes them from the title.
+        std::string answer;
         for (int i = 0; i < n; ++i) {
-            const std::string& character = separedWord[static_cast<size_t>(i)];
+            const std::string& character = titleCharacters_[static_cast<size_t>(i)];
             const bool mark = IsSeparator(character) || character == kApostrophe;
-            playerAnswerArray[static_cast<size_t>(i)] = mark ? character : LetterText(Field(i));
+            answer += mark ? character : LetterText(Field(i));
         }
-        playerAnswer.clear();
-        for (const std::string& entry : playerAnswerArray)
-            playerAnswer += entry;
-        if (playerAnswer == word) Win();
+        if (answer == title_) Win();
     }
 
     // A title ending in a space or "/" has no field there; such a row never counts as full,
     // rather than reading a field that does not exist.
     const engine::GameObject* last = Field(n - 1);
-    if (last && !LetterText(last).empty() && !win && lettersPressed == n) {
+    if (last && !LetterText(last).empty() && !solved_ && filledCount_ == n) {
         PlaySound("Lose");
         for (engine::GameObject* field :
              engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
@@ -58,18 +56,18 @@ void PuzzleController::ChecksWinOrLose() {
 void PuzzleController::Win() {
     engine::Engine& engine = engine::Engine::Current();
     engine::KeyValueStore& store = engine.Store();
-    LevelDatabase* database = wordDB.Get();
+    LevelDatabase* database = level_.Get();
     const auto picture = static_cast<size_t>(CurrentSelection::picture);
 
-    quitHintsLog = true;
-    win = true;
+    flashSpentHints_ = true;
+    solved_ = true;
     PlaySound("Win");
     for (engine::GameObject* tile : engine.GetScene().FindAllWithTag("LetterButton"))
         engine.GetScene().Destroy(*tile);
 
     if (!PictureSolved()) {
         SetHintBalance(HintBalance() + database->rewardHints);
-        addHintsLog = true;
+        flashEarnedHints = true;
     }
     engine::GameObject* solvedMark = Find("Canvas/PicsImage/PicsSolved");
     if (auto* mark = solvedMark ? solvedMark->GetComponent<engine::SpriteRenderer>() : nullptr) {
@@ -78,7 +76,7 @@ void PuzzleController::Win() {
     for (const char* hint :
          {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
         SetActive(hint, false);
-    if (engine::GameObject* next = nextAfterWin.Get()) {
+    if (engine::GameObject* next = nextAfterWin_.Get()) {
         next->SetActive(true);
         engine::GameObject* label = next->FindChild("Text");
         if (auto* text = label ? label->GetComponent<engine::UiText>() : nullptr) {
@@ -90,8 +88,8 @@ void PuzzleController::Win() {
     StoredBoolArray::SetBoolArray(Keys::CompletedWords(LevelName()), database->solvedWords);
 
     const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
-                                     totalSolvedWordsGame) != std::end(kRateMilestones);
-    if (milestone || (totalSolvedWordsGame == kLastRateMilestone && !store.HasKey(Keys::kRateUs))) {
+                                     solvedTitlesInGame) != std::end(kRateMilestones);
+    if (milestone || (solvedTitlesInGame == kLastRateMilestone && !store.HasKey(Keys::kRateUs))) {
         OpenRateUsPopup();
     }
     if (!store.HasKey(Keys::LevelCompleted(LevelName()))) {
@@ -99,14 +97,15 @@ void PuzzleController::Win() {
             std::count(database->solvedWords.begin(), database->solvedWords.end(), true);
         if (static_cast<size_t>(solved) >= database->words_List.size()) CompleteLevel();
     }
-    TotalHints();
+    ShowHintBalance();
 }
 
 void PuzzleController::OpenRateUsPopup() {
-    if (!rateUsPopup) return;
-    engine::GameObject* popup = MakeCopy(rateUsPopup, rateUsPopup->transform.localPosition);
+    if (!rateUsPopupTemplate_) return;
+    engine::GameObject* popup =
+        MakeCopy(rateUsPopupTemplate_, rateUsPopupTemplate_->transform.localPosition);
     SetInteractable("Canvas/ButtonNext", false);
-    HideObjects();
+    LockControls();
     SetText(popup->FindChild("RatePanelHeader"), Text(Texts(), 28));
     SetText(popup->FindChild("RatePanelBody"), Text(Texts(), 29));
     SetText(popup->FindChild("RateUsText"), Text(Texts(), 5));
@@ -121,8 +120,9 @@ void PuzzleController::CompleteLevel() {
          {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/PicsImage/Picture"})
         SetColliderEnabled(path, false);
     SetFieldCollidersEnabled(false);
-    if (!WinPopup) return;
-    engine::GameObject* popup = MakeCopy(WinPopup, WinPopup->transform.localPosition);
+    if (!winPopupTemplate_) return;
+    engine::GameObject* popup =
+        MakeCopy(winPopupTemplate_, winPopupTemplate_->transform.localPosition);
     SetText(popup->FindChild("CongradulationsText"), Text(Texts(), 16));
     if (engine::GameObject* line = popup->FindChild("WinLevelText")) {
         line->SetActive(true);
@@ -131,7 +131,7 @@ void PuzzleController::CompleteLevel() {
     for (const char* child : {"WinLevelImage", "ContinueLevelWinButton"}) {
         if (engine::GameObject* object = popup->FindChild(child)) object->SetActive(true);
     }
-    isPaused = true;
+    winPopupOpen = true;
 }
 
 }  // namespace stillframe

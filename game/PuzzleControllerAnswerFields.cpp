@@ -11,25 +11,24 @@ constexpr float kBoardZ = 45;
 
 }  // namespace
 
-void PuzzleController::AnswerFields() {
+void PuzzleController::MakeAnswerFields() {
     const int n = TitleLength();
-    AnswerRowLayout row(n, slashFounded ? positionSlash : -1);
+    AnswerRowLayout row(n, hasLineBreak_ ? lineBreakIndex_ : -1);
 
     int slashes = 0;
     for (int i = 0; i < n; ++i) {
-        const std::string& character = separedWord[static_cast<size_t>(i)];
+        const std::string& character = titleCharacters_[static_cast<size_t>(i)];
         if (character == kSlash && ++slashes >= 2) {
             LogError("YOU CAN'T HAVE MORE THAN 1 SLASH '/' IN THE WORD");
         }
         if (character == kApostrophe) {
-            if (auto* mark = apostropheSym.Get()) mark->SetActive(true);
+            if (auto* mark = apostropheMark_.Get()) mark->SetActive(true);
         }
         const std::optional<engine::Vec2> at = row.Next(character);
-        if (!at || !buttonAnswerPrefab) continue;
-        position = {at->x, at->y, kBoardZ};
-        engine::GameObject* field = MakeCopy(buttonAnswerPrefab, position);
+        if (!at || !answerFieldTemplate_) continue;
+        engine::GameObject* field = MakeCopy(answerFieldTemplate_, {at->x, at->y, kBoardZ});
         field->SetName(character + "_fieldAnswer");
-        instanciedAnswerFields[static_cast<size_t>(i)] = field->GetHandle();
+        answerFields_[static_cast<size_t>(i)] = field->GetHandle();
     }
 
     if (!PictureSolved()) return;
@@ -37,7 +36,7 @@ void PuzzleController::AnswerFields() {
         engine::GameObject* field = Field(i);
         if (!field) continue;
         if (engine::TextMesh* text = LetterOf(field))
-            text->text = separedWord[static_cast<size_t>(i)];
+            text->text = titleCharacters_[static_cast<size_t>(i)];
         if (engine::BoxCollider2D* collider = ColliderOf(field)) collider->SetEnabled(false);
     }
 }

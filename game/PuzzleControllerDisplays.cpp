@@ -21,39 +21,39 @@ constexpr std::string_view kLockedColliders[] = {"Canvas/HintAddOneLetter", "Can
 
 }  // namespace
 
-void PuzzleController::TotalHints() {
-    engine::GameObject* display = hintsPlayerGame.Get();
+void PuzzleController::ShowHintBalance() {
+    engine::GameObject* display = balanceText_.Get();
     if (auto* text = display ? display->GetComponent<engine::UiText>() : nullptr) {
         text->text = std::to_string(HintBalance());
     }
 }
 
-void PuzzleController::TotalProgress() {
-    totalSolvedWordsGame = 0;
+void PuzzleController::CountOverallProgress() {
+    solvedTitlesInGame = 0;
     if (const engine::GameObject* databases = Find("Databases")) {
         for (const auto& level : databases->Children()) {
             const auto* database = level->GetComponent<LevelDatabase>();
             if (!database || level->IsDestroyed()) continue;
             for (const bool solved : database->solvedWords) {
-                if (solved) ++totalSolvedWordsGame;
-                ++totalWordsGame;
+                if (solved) ++solvedTitlesInGame;
+                ++titlesInGame_;
             }
         }
     }
     engine::GameObject* counter = Find("Canvas/TotalSolvedWordsGame");
     if (auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr) {
-        text->text = std::to_string(totalSolvedWordsGame) + "/" + std::to_string(totalWordsGame);
+        text->text = std::to_string(solvedTitlesInGame) + "/" + std::to_string(titlesInGame_);
     }
 }
 
-void PuzzleController::HideObjects() {
+void PuzzleController::LockControls() {
     for (const std::string_view path : kLockedButtons)
         SetInteractable(path, false);
     for (const std::string_view path : kLockedColliders)
         SetColliderEnabled(path, false);
 }
 
-void PuzzleController::ShowObjects() {
+void PuzzleController::UnlockControls() {
     for (const std::string_view path : kLockedButtons)
         SetInteractable(path, true);
     for (const std::string_view path : kLockedColliders)
@@ -87,13 +87,13 @@ bool PuzzleController::IsSeparator(const std::string& character) {
 }
 
 engine::GameObject* PuzzleController::Tile(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(instanciedButtons.size())) return nullptr;
-    return instanciedButtons[static_cast<size_t>(slot)].Get();
+    if (slot < 0 || slot >= static_cast<int>(letterTiles_.size())) return nullptr;
+    return letterTiles_[static_cast<size_t>(slot)].Get();
 }
 
 engine::GameObject* PuzzleController::Field(int index) const {
-    if (index < 0 || index >= static_cast<int>(instanciedAnswerFields.size())) return nullptr;
-    return instanciedAnswerFields[static_cast<size_t>(index)].Get();
+    if (index < 0 || index >= static_cast<int>(answerFields_.size())) return nullptr;
+    return answerFields_[static_cast<size_t>(index)].Get();
 }
 
 engine::GameObject* PuzzleController::Find(std::string_view path) const {
@@ -134,13 +134,13 @@ void PuzzleController::DestroyByName(std::string_view name) const {
 }
 
 std::string PuzzleController::LevelName() const {
-    const LevelDatabase* database = wordDB.Get();
+    const LevelDatabase* database = level_.Get();
     return database ? database->Object().Name() : CurrentSelection::level;
 }
 
 const TextTable& PuzzleController::Texts() const {
     static const TextTable kBuiltIn = MakeTextTable();
-    const LevelDatabase* database = wordDB.Get();
+    const LevelDatabase* database = level_.Get();
     return database ? database->texts : kBuiltIn;
 }
 

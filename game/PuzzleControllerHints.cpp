@@ -20,17 +20,17 @@ constexpr double kFlashSeconds = 3;
 
 }  // namespace
 
-void PuzzleController::HintAddOneLetter() {
+void PuzzleController::RevealLetter() {
     // A confirm popup can outlive the solve it was opened before; nothing is left to reveal.
-    if (win || !wordDB) return;
+    if (solved_ || !level_) return;
     const int n = TitleLength();
-    const int cost = wordDB.Get()->hintAddOneLetter;
-    if (lettersPressed >= n || HintBalance() < cost) return;
-    // A title with two "/" counts one of them ahead, so lettersPressed can stay below the
+    const int cost = level_.Get()->hintAddOneLetter;
+    if (filledCount_ >= n || HintBalance() < cost) return;
+    // A title with two "/" counts one of them ahead, so filledCount_ can stay below the
     // length with every field full; without an empty field there is nothing to draw.
     bool anyEmpty = false;
     for (int i = 0; i < n && !anyEmpty; ++i) {
-        anyEmpty = !IsSeparator(separedWord[static_cast<size_t>(i)]) && Field(i) &&
+        anyEmpty = !IsSeparator(titleCharacters_[static_cast<size_t>(i)]) && Field(i) &&
                    LetterText(Field(i)).empty();
     }
     if (!anyEmpty) return;
@@ -39,11 +39,11 @@ void PuzzleController::HintAddOneLetter() {
     int drawn = 0;
     do {
         drawn = random.Range(0, n);
-    } while (IsSeparator(separedWord[static_cast<size_t>(drawn)]) || !Field(drawn) ||
+    } while (IsSeparator(titleCharacters_[static_cast<size_t>(drawn)]) || !Field(drawn) ||
              !LetterText(Field(drawn)).empty());
 
     engine::GameObject* field = Field(drawn);
-    const std::string& letter = separedWord[static_cast<size_t>(drawn)];
+    const std::string& letter = titleCharacters_[static_cast<size_t>(drawn)];
     if (engine::TextMesh* text = LetterOf(field)) text->text = letter;
     if (engine::BoxCollider2D* collider = ColliderOf(field)) collider->SetEnabled(false);
     SetHintBalance(HintBalance() - cost);
@@ -59,36 +59,36 @@ void PuzzleController::HintAddOneLetter() {
         break;
     }
 
-    ++lettersPressed;
-    ChecksWinOrLose();
-    quitHintsLog = true;
-    TotalHints();
+    ++filledCount_;
+    CheckAnswer();
+    flashSpentHints_ = true;
+    ShowHintBalance();
     PlaySound("Use");
 }
 
-void PuzzleController::HintSolvePics() {
+void PuzzleController::SolveTitle() {
     // Paid only while there is a title to solve: a popup left open across a solve, or a board
     // that was never laid out, would charge for nothing.
-    if (win || !HasBoard() || !wordDB) return;
-    const int cost = wordDB.Get()->hintSolvePics;
+    if (solved_ || !HasBoard() || !level_) return;
+    const int cost = level_.Get()->hintSolvePics;
     if (HintBalance() < cost) return;
     for (int i = 0; i < TitleLength(); ++i) {
-        if (IsSeparator(separedWord[static_cast<size_t>(i)])) continue;
+        if (IsSeparator(titleCharacters_[static_cast<size_t>(i)])) continue;
         if (engine::TextMesh* text = LetterOf(Field(i))) {
-            text->text = separedWord[static_cast<size_t>(i)];
+            text->text = titleCharacters_[static_cast<size_t>(i)];
         }
     }
     // One more than the popup shows, as the game has always charged.
     SetHintBalance(HintBalance() - (cost + 1));
-    quitHintsLog = true;
-    TotalHints();
+    flashSpentHints_ = true;
+    ShowHintBalance();
 }
 
-void PuzzleController::HintClearField() {
+void PuzzleController::ClearFields() {
     PlaySound("Use");
     for (engine::GameObject* field :
          engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
-        if (win) break;
+        if (solved_) break;
         engine::TextMesh* fieldLetter = LetterOf(field);
         engine::BoxCollider2D* fieldCollider = ColliderOf(field);
         // A revealed field keeps its letter: it was paid for, and it cannot be tapped.
@@ -110,29 +110,29 @@ void PuzzleController::HintClearField() {
                 sprite->color = kOpaqueWhite;
             }
             if (engine::TextMesh* letter = LetterOf(tile)) letter->color = kOpaqueWhite;
-            --lettersPressed;
+            --filledCount_;
         }
     }
 }
 
-void PuzzleController::ShowHintsLogs() {
-    if (addHintsLog) {
+void PuzzleController::ShowHintFlashes() {
+    if (flashEarnedHints) {
         Flash(kEarnedFlashZ);
-        addHintsLog = false;
+        flashEarnedHints = false;
     }
-    if (quitHintsLog) {
+    if (flashSpentHints_) {
         Flash(kSpentFlashZ);
-        quitHintsLog = false;
+        flashSpentHints_ = false;
     }
 }
 
 void PuzzleController::Flash(float z) {
-    engine::GameObject* balance = hintsPlayerGame.Get();
+    engine::GameObject* balance = balanceText_.Get();
     engine::GameObject* parent = balance ? balance->Parent() : nullptr;
     engine::GameObject* button = parent ? parent->FindChild("HintButton") : nullptr;
-    if (!button || !lightingHints) return;
+    if (!button || !hintsFlashTemplate_) return;
     const engine::Vec3 at = button->WorldPosition();
-    engine::GameObject* flash = MakeCopy(lightingHints, {at.x, at.y, z});
+    engine::GameObject* flash = MakeCopy(hintsFlashTemplate_, {at.x, at.y, z});
     engine::Engine::Current().GetScene().Destroy(*flash, kFlashSeconds);
 }
 

@@ -18,8 +18,8 @@ void ShowInterstitialIfLoaded() {
 
 }  // namespace
 
-void PuzzleController::NextPics() {
-    const LevelDatabase* database = wordDB.Get();
+void PuzzleController::NextPicture() {
+    const LevelDatabase* database = level_.Get();
     const int titles = database ? static_cast<int>(database->words_List.size()) : 0;
     engine::Engine& engine = engine::Engine::Current();
     if (CurrentSelection::picture + 1 < titles) {
@@ -32,8 +32,8 @@ void PuzzleController::NextPics() {
     }
 }
 
-void PuzzleController::PreviousPics() {
-    const LevelDatabase* database = wordDB.Get();
+void PuzzleController::PreviousPicture() {
+    const LevelDatabase* database = level_.Get();
     const int titles = database ? static_cast<int>(database->words_List.size()) : 0;
     // The arrow is hidden at the first picture; the bound keeps any other caller off -1 too.
     if (CurrentSelection::picture > 0 && CurrentSelection::picture + 1 <= titles) {

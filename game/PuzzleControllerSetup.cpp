@@ -16,7 +16,7 @@ namespace {
 constexpr int kRussian = 1;
 // The next arrow is hidden from this picture on, whatever the level's length.
 constexpr int kNextArrowHiddenFrom = 14;
-// Fillers come from the alphabet's first 27 letters, whatever its length.
+// Fillers come from the fillerAlphabet_'s first 27 letters, whatever its length.
 constexpr int kFillerChoices = 27;
 constexpr float kTileStartX = -1.925f;
 constexpr float kTileStepX = 0.55f;
@@ -40,16 +40,16 @@ std::vector<std::string> Characters(const std::string& title) {
 
 }  // namespace
 
-bool PuzzleController::isPaused = false;
-bool PuzzleController::addHintsLog = false;
-int PuzzleController::totalSolvedWordsGame = 0;
+bool PuzzleController::winPopupOpen = false;
+bool PuzzleController::flashEarnedHints = false;
+int PuzzleController::solvedTitlesInGame = 0;
 
 const engine::BehaviourClass& PuzzleController::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<PuzzleController>()
-            .Action("TotalHints", &PuzzleController::TotalHints)
-            .Action("NextPics", &PuzzleController::NextPics)
-            .Action("PreviousPics", &PuzzleController::PreviousPics)
+            .Action("ShowHintBalance", &PuzzleController::ShowHintBalance)
+            .Action("NextPicture", &PuzzleController::NextPicture)
+            .Action("PreviousPicture", &PuzzleController::PreviousPicture)
             .Action("NextLevel", &PuzzleController::NextLevel)
             .Action("SoundLightUp", &PuzzleController::SoundLightUp)
             .Action("SoundLightDown", &PuzzleController::SoundLightDown)
@@ -61,111 +61,111 @@ const engine::BehaviourClass& PuzzleController::Class() {
 void PuzzleController::Awake() {
     TakeAuthoredFields();
     const int picture = CurrentSelection::picture;
-    if (auto* previous = previousPicsButton.Get(); previous && picture <= 0) {
+    if (auto* previous = previousPictureButton_.Get(); previous && picture <= 0) {
         previous->SetActive(false);
     }
-    if (auto* next = nextPicsButton.Get(); next && picture >= kNextArrowHiddenFrom) {
+    if (auto* next = nextPictureButton_.Get(); next && picture >= kNextArrowHiddenFrom) {
         next->SetActive(false);
     }
     AdvertisingSdk& ads = AdvertisingSdk::Instance();
     ads.SetRewardedVideoListener(this, LifetimeToken());
     ads.SetInterstitialListener(this, LifetimeToken());
     ads.SetMuteVideosIfCallsMuted(true);
-    StartLevel();
+    BuildBoard();
 }
 
 void PuzzleController::TakeAuthoredFields() {
-    buttonPrefab = FieldTemplate("buttonPrefab");
-    buttonAnswerPrefab = FieldTemplate("buttonAnswerPrefab");
-    AreYouSurePopup = FieldTemplate("AreYouSurePopup");
-    WinPopup = FieldTemplate("WinPopup");
-    rateUsPopup = FieldTemplate("rateUsPopup");
-    lightingHints = FieldTemplate("lightingHints");
+    letterTileTemplate_ = FieldTemplate("letterTile");
+    answerFieldTemplate_ = FieldTemplate("answerField");
+    confirmPopupTemplate_ = FieldTemplate("confirmPopup");
+    winPopupTemplate_ = FieldTemplate("winPopup");
+    rateUsPopupTemplate_ = FieldTemplate("rateUsPopup");
+    hintsFlashTemplate_ = FieldTemplate("hintsFlash");
     const auto handle = [this](std::string_view name) {
         engine::GameObject* object = FieldObject(name);
         return object ? object->GetHandle() : engine::Handle<engine::GameObject>();
     };
-    nextPicsButton = handle("nextPicsButton");
-    previousPicsButton = handle("previousPicsButton");
-    nextAfterWin = handle("nextAfterWin");
-    apostropheSym = handle("apostropheSym");
+    nextPictureButton_ = handle("nextPictureButton");
+    previousPictureButton_ = handle("previousPictureButton");
+    nextAfterWin_ = handle("nextAfterWin");
+    apostropheMark_ = handle("apostropheMark");
 }
 
-void PuzzleController::StartLevel() {
-    findObjectsOfVariables();
-    setImageAndWord();
+void PuzzleController::BuildBoard() {
+    FindScreenObjects();
+    ShowPictureAndTitle();
 
     std::vector<std::string> characters;
-    if (HasTitle()) characters = Characters(word);
+    if (HasTitle()) characters = Characters(title_);
     const int n = static_cast<int>(characters.size());
-    allLetters.assign(kPoolSize, "");
-    instanciedButtons.assign(kPoolSize, {});
-    instanciedAnswerFields.assign(characters.size(), {});
-    separedWord = std::move(characters);
+    poolLetters_.assign(kPoolSize, "");
+    letterTiles_.assign(kPoolSize, {});
+    answerFields_.assign(characters.size(), {});
+    titleCharacters_ = std::move(characters);
 
     if (n > kPoolSize) {
         const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kLevelWord);
         LogError("ERROR IN WORD: #" + std::to_string(levelWord + 1) +
                  ", THE WORD CAN'T CONTAIN MORE THAN 22 LETTERS");
     } else if (n > 0) {
-        SepareWord();
-        veryLongWordCheck();
-        AnswerFields();
+        FillLetterPool();
+        FindTitleMarks();
+        MakeAnswerFields();
     }
-    TotalHints();
-    TotalProgress();
+    ShowHintBalance();
+    CountOverallProgress();
 }
 
-void PuzzleController::findObjectsOfVariables() {
-    wordDB = {};
+void PuzzleController::FindScreenObjects() {
+    level_ = {};
     const engine::GameObject* databases = Find("Databases");
     engine::GameObject* level = databases ? databases->FindChild(CurrentSelection::level) : nullptr;
     if (auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr) {
-        wordDB = database->HandleAs(database);
+        level_ = database->HandleAs(database);
     }
     engine::GameObject* hints = Find("Canvas/TopBox/Hints");
-    hintsPlayerGame = hints ? hints->GetHandle() : engine::Handle<engine::GameObject>();
+    balanceText_ = hints ? hints->GetHandle() : engine::Handle<engine::GameObject>();
 }
 
 bool PuzzleController::HasTitle() const {
-    const LevelDatabase* database = wordDB.Get();
+    const LevelDatabase* database = level_.Get();
     const int picture = CurrentSelection::picture;
     return database && picture >= 0 && static_cast<size_t>(picture) < database->words_List.size();
 }
 
 bool PuzzleController::PictureSolved() const {
-    const LevelDatabase* database = wordDB.Get();
+    const LevelDatabase* database = level_.Get();
     const auto picture = static_cast<size_t>(CurrentSelection::picture);
     return HasTitle() && picture < database->solvedWords.size() && database->solvedWords[picture];
 }
 
-void PuzzleController::setImageAndWord() {
+void PuzzleController::ShowPictureAndTitle() {
     if (!HasTitle()) {
         // Only a faulty selection gets here (a level that names no database, a picture the
         // level does not have); the player gets an empty board and the way back.
         LogError("The puzzle has no title to show: level \"" + CurrentSelection::level +
                  "\", picture " + std::to_string(CurrentSelection::picture));
-        word.clear();
+        title_.clear();
         for (const char* hint :
              {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
             SetActive(hint, false);
         return;
     }
-    const LevelDatabase& database = *wordDB.Get();
+    const LevelDatabase& database = *level_.Get();
     const auto picture = static_cast<size_t>(CurrentSelection::picture);
     if (CurrentLanguage() == kRussian && picture < database.language1.size()) {
-        word = database.language1[picture];
-        alphabet = database.rusAlphabet;
+        title_ = database.language1[picture];
+        fillerAlphabet_ = database.rusAlphabet;
     } else {
-        word = database.words_List[picture];
-        alphabet = database.engAlphabet;
+        title_ = database.words_List[picture];
+        fillerAlphabet_ = database.engAlphabet;
     }
     engine::GameObject* shown = Find("Canvas/PicsImage/Picture");
     auto* renderer = shown ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
     const auto sprite = picture < database.image.size() ? database.image[picture] : nullptr;
     // Drawn only with a picture: without one the authored card behind it shows, rather than a
     // blank quad in the renderer's colour.
-    auto texture = textureFromSprite(sprite);
+    auto texture = TextureFromSprite(sprite);
     if (renderer) {
         renderer->SetEnabled(texture != nullptr);
         if (texture) renderer->material.mainTexture = std::move(texture);
@@ -183,7 +183,7 @@ void PuzzleController::setImageAndWord() {
     }
 }
 
-std::shared_ptr<engine::Texture> PuzzleController::textureFromSprite(
+std::shared_ptr<engine::Texture> PuzzleController::TextureFromSprite(
     const std::shared_ptr<const engine::Sprite>& sprite) {
     if (!sprite || !sprite->texture) {
         const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kLevelWord);
@@ -205,47 +205,47 @@ std::shared_ptr<engine::Texture> PuzzleController::textureFromSprite(
     return texture;
 }
 
-void PuzzleController::SepareWord() {
-    for (int i = 0; i < TitleLength(); ++i) {
-        Xposition = i;
-        CombineLetters();
-    }
-    ArraySpaceFilling();
-    InstanciateButtons();
+void PuzzleController::FillLetterPool() {
+    for (const std::string& character : titleCharacters_)
+        PlaceInFreeSlot(character);
+    FillEmptySlots();
+    MakeLetterTiles();
 }
 
-void PuzzleController::CombineLetters() {
+void PuzzleController::PlaceInFreeSlot(const std::string& character) {
     engine::Random& random = engine::Engine::Current().GetRandom();
     // At most 24 characters reach here, so an empty slot is always left to find.
     while (true) {
         const auto slot = static_cast<size_t>(random.Range(0, kPoolSize));
-        if (!allLetters[slot].empty()) continue;
-        allLetters[slot] = separedWord[static_cast<size_t>(Xposition)];
+        if (!poolLetters_[slot].empty()) continue;
+        poolLetters_[slot] = character;
         return;
     }
 }
 
-void PuzzleController::ArraySpaceFilling() {
+void PuzzleController::FillEmptySlots() {
     engine::Random& random = engine::Engine::Current().GetRandom();
-    for (std::string& slot : allLetters) {
+    for (std::string& slot : poolLetters_) {
         if (!slot.empty() && slot != kSpace && slot != kSlash && slot != kApostrophe) continue;
         const auto choice = static_cast<size_t>(random.Range(0, kFillerChoices));
         // Loaded alphabets have at least 27 letters; a shorter one repeats rather than overruns.
-        slot = alphabet.empty() ? std::string() : alphabet[choice % alphabet.size()];
+        slot = fillerAlphabet_.empty() ? std::string()
+                                       : fillerAlphabet_[choice % fillerAlphabet_.size()];
     }
 }
 
-void PuzzleController::InstanciateButtons() {
+void PuzzleController::MakeLetterTiles() {
     if (PictureSolved()) return;
-    if (TitleLength() <= kPoolSize && buttonPrefab) {
+    if (TitleLength() <= kPoolSize && letterTileTemplate_) {
+        engine::Vec3 position;
         for (int i = 0; i < kPoolSize; ++i) {
             if (i % kTilesPerRow == 0) {
                 position = {kTileStartX, kTileRowsY[i / kTilesPerRow], kBoardZ};
             }
-            engine::GameObject* tile = MakeCopy(buttonPrefab, {position.x, position.y, kBoardZ});
-            const std::string& letter = allLetters[static_cast<size_t>(i)];
+            engine::GameObject* tile = MakeCopy(letterTileTemplate_, position);
+            const std::string& letter = poolLetters_[static_cast<size_t>(i)];
             tile->SetName(letter + "_buttonLetter");
-            instanciedButtons[static_cast<size_t>(i)] = tile->GetHandle();
+            letterTiles_[static_cast<size_t>(i)] = tile->GetHandle();
             if (engine::TextMesh* text = LetterOf(tile)) text->text = letter;
             position.x += kTileStepX;
             if (auto* animation = tile->GetComponent<engine::Animation>()) {
@@ -253,24 +253,23 @@ void PuzzleController::InstanciateButtons() {
             }
         }
     }
-    position = {0, 0, kBoardZ};
 }
 
-void PuzzleController::veryLongWordCheck() {
+void PuzzleController::FindTitleMarks() {
     for (int i = 0; i < TitleLength(); ++i) {
-        const std::string& character = separedWord[static_cast<size_t>(i)];
-        if (character == kSlash && !slashFounded) {
-            slashFounded = true;
-            positionSlash = i;
-            ++lettersPressed;
+        const std::string& character = titleCharacters_[static_cast<size_t>(i)];
+        if (character == kSlash && !hasLineBreak_) {
+            hasLineBreak_ = true;
+            lineBreakIndex_ = i;
+            ++filledCount_;
         }
-        if (character == kSpace) ++lettersPressed;
+        if (character == kSpace) ++filledCount_;
     }
     for (int i = 0; i < TitleLength(); ++i) {
-        if (separedWord[static_cast<size_t>(i)] == kApostrophe) {
-            apostraphFounded = true;
-            positionApostraphe = i;
-            ++lettersPressed;
+        if (titleCharacters_[static_cast<size_t>(i)] == kApostrophe) {
+            hasApostrophe_ = true;
+            apostropheIndex_ = i;
+            ++filledCount_;
             break;
         }
     }

@@ -29,14 +29,14 @@ void PuzzleController::Update() {
     // The world's hit test and the keys know nothing of the interface: a full-screen ad, drawn
     // over everything, would otherwise let taps and typing through to the board below.
     if (!AdvertisingSdk::Instance().IsShowingFullScreen()) {
-        ClicDetections();
+        DispatchTaps();
         KeyboardPlay();
     }
-    ShowHintsLogs();
-    TotalHints();
+    ShowHintFlashes();
+    ShowHintBalance();
 }
 
-void PuzzleController::ClicDetections() {
+void PuzzleController::DispatchTaps() {
     engine::Engine& engine = engine::Engine::Current();
     const engine::InputState& input = engine.Input();
     if (!input.Tapped()) return;
@@ -67,7 +67,7 @@ void PuzzleController::ClicDetections() {
         AskForHint(name);
     } else if (name == "HintClearField") {
         PlaySound("Light Up");
-        HintClearField();
+        ClearFields();
     } else if (name == "RateButton") {
         Rate();
     } else if (name == "NoRateButton") {
@@ -77,24 +77,24 @@ void PuzzleController::ClicDetections() {
 
 void PuzzleController::LetterTileTap(engine::GameObject& tile) {
     PlaySound("Button Letter");
-    if (win) return;
+    if (solved_) return;
     for (int i = 0; i < TitleLength(); ++i) {
-        if (IsSeparator(separedWord[static_cast<size_t>(i)])) continue;
+        if (IsSeparator(titleCharacters_[static_cast<size_t>(i)])) continue;
         engine::GameObject* field = Field(i);
         engine::TextMesh* fieldLetter = LetterOf(field);
         if (!fieldLetter || !fieldLetter->text.empty()) continue;
         if (auto* animation = tile.GetComponent<engine::Animation>()) animation->Play("FadeOut");
         fieldLetter->text = LetterText(&tile);
         if (engine::BoxCollider2D* collider = ColliderOf(&tile)) collider->SetEnabled(false);
-        ++lettersPressed;
+        ++filledCount_;
         break;
     }
-    ChecksWinOrLose();
+    CheckAnswer();
 }
 
 void PuzzleController::AnswerFieldTap(engine::GameObject& field) {
     PlaySound("Button Letter");
-    if (win) return;
+    if (solved_) return;
     engine::TextMesh* fieldLetter = LetterOf(&field);
     if (!fieldLetter || fieldLetter->text.empty()) return;
     for (int j = 0; j < kPoolSize && !fieldLetter->text.empty(); ++j) {
@@ -112,16 +112,17 @@ void PuzzleController::AnswerFieldTap(engine::GameObject& field) {
         if (auto* sprite = tile->GetComponent<engine::SpriteRenderer>())
             sprite->color = kOpaqueWhite;
         if (engine::TextMesh* letter = LetterOf(tile)) letter->color = kOpaqueWhite;
-        --lettersPressed;
+        --filledCount_;
     }
 }
 
 void PuzzleController::AskForHint(const std::string& hintName) {
     PlaySound("Light Up");
-    if (win || !AreYouSurePopup) return;
-    engine::GameObject* popup = MakeCopy(AreYouSurePopup, AreYouSurePopup->transform.localPosition);
-    HideObjects();
-    const LevelDatabase* database = wordDB.Get();
+    if (solved_ || !confirmPopupTemplate_) return;
+    engine::GameObject* popup =
+        MakeCopy(confirmPopupTemplate_, confirmPopupTemplate_->transform.localPosition);
+    LockControls();
+    const LevelDatabase* database = level_.Get();
     const bool solveAll = hintName == "HintSolvePics";
     const int cost = !database  ? 0
                      : solveAll ? database->hintSolvePics
@@ -142,33 +143,33 @@ void PuzzleController::AskForHint(const std::string& hintName) {
         SetText(question, Text(texts, solveAll ? 11 : 10) + "\n(-" + std::to_string(cost) + " " +
                               Text(texts, 12) + ")");
     }
-    buttonClicked = hintName;
+    askedHint_ = hintName;
 }
 
 void PuzzleController::ConfirmHint() {
     PlaySound("Light Up");
-    if (buttonClicked == "HintSolvePics") {
-        HintSolvePics();
-        ShowObjects();
+    if (askedHint_ == "HintSolvePics") {
+        SolveTitle();
+        UnlockControls();
         DestroyByName("AreYouSurePopup(Clone)");
-    } else if (buttonClicked == "HintAddOneLetter") {
-        HintAddOneLetter();
-        ShowObjects();
+    } else if (askedHint_ == "HintAddOneLetter") {
+        RevealLetter();
+        UnlockControls();
         DestroyByName("AreYouSurePopup(Clone)");
     }
-    ChecksWinOrLose();
+    CheckAnswer();
 }
 
 void PuzzleController::CancelHint() {
     PlaySound("Light Up");
-    ShowObjects();
+    UnlockControls();
     DestroyByName("AreYouSurePopup(Clone)");
 }
 
 void PuzzleController::WatchVideoForHints() {
     AdvertisingSdk& ads = AdvertisingSdk::Instance();
     if (ads.IsLoaded(AdType::RewardedVideo)) ads.Show(AdType::RewardedVideo);
-    ShowObjects();
+    UnlockControls();
     DestroyByName("AreYouSurePopup(Clone)");
 }
 
@@ -176,28 +177,29 @@ void PuzzleController::LookAtPicture() {
     PlaySound("Light Up");
     engine::GameObject* picture = Find("Canvas/PicsImage/Picture");
     auto* animation = picture ? picture->GetComponent<engine::Animation>() : nullptr;
-    if (lookingPicture) {
+    if (pictureEnlarged_) {
         if (animation) animation->Play("ClosePics");
-        lookingPicture = false;
+        pictureEnlarged_ = false;
     } else {
         if (animation) animation->Play("LookPics");
-        lookingPicture = true;
+        pictureEnlarged_ = true;
     }
 }
 
 void PuzzleController::ContinueAfterLevel() {
     PlaySound("Light Up");
     SetInteractable("Canvas/ButtonNext", true);
-    ShowObjects();
+    UnlockControls();
     SetFieldCollidersEnabled(true);
     DestroyByName("WinPopup(Clone)");
-    if (totalWordsGame != totalSolvedWordsGame + 1 || !WinPopup) return;
+    if (titlesInGame_ != solvedTitlesInGame + 1 || !winPopupTemplate_) return;
 
     engine::Engine::Current().Store().SetInt(Keys::kGameOver, 1);
     SetInteractable("Canvas/ButtonNext", false);
-    HideObjects();
+    LockControls();
     SetFieldCollidersEnabled(false);
-    engine::GameObject* popup = MakeCopy(WinPopup, WinPopup->transform.localPosition);
+    engine::GameObject* popup =
+        MakeCopy(winPopupTemplate_, winPopupTemplate_->transform.localPosition);
     const TextTable& texts = Texts();
     SetText(popup->FindChild("CongradulationsText"), Text(texts, 16));
     if (engine::GameObject* line = popup->FindChild("WinGameText")) {
@@ -207,13 +209,13 @@ void PuzzleController::ContinueAfterLevel() {
     for (const char* child : {"WinGameImage", "ContinueGameWinButton"}) {
         if (engine::GameObject* object = popup->FindChild(child)) object->SetActive(true);
     }
-    isPaused = true;
+    winPopupOpen = true;
 }
 
 void PuzzleController::ContinueAfterGame() {
     PlaySound("Light Up");
     SetInteractable("Canvas/ButtonNext", true);
-    ShowObjects();
+    UnlockControls();
     SetFieldCollidersEnabled(true);
     DestroyByName("WinPopup(Clone)");
 }
@@ -226,14 +228,14 @@ void PuzzleController::Rate() {
     if (!link.empty()) engine.OpenUrl(link);
     engine.Store().SetInt(Keys::kRateUs, 1);
     DestroyByName("RateUsPopup(Clone)");
-    ShowObjects();
+    UnlockControls();
     SetInteractable("Canvas/ButtonNext", true);
 }
 
 void PuzzleController::DeclineRate() {
     PlaySound("Light Down");
     DestroyByName("RateUsPopup(Clone)");
-    ShowObjects();
+    UnlockControls();
     SetInteractable("Canvas/ButtonNext", true);
 }
 

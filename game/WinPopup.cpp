@@ -51,7 +51,7 @@ void WinPopup::Initialize() {
 
 engine::Routine WinPopup::SpawnFireWorks() {
     // Ends with the popup: the engine stops a component's routines when it is destroyed.
-    while (PuzzleController::isPaused) {
+    while (PuzzleController::winPopupOpen) {
         co_await engine::WaitSeconds{1};
         Fire(1);
         co_await engine::WaitSeconds{2.5};

@@ -236,17 +236,17 @@ TEST_F(PuzzleBoardTest, ASpriteCutFromASheetGetsATextureOfItsOwn) {
     }
     const auto whole =
         std::make_shared<engine::Sprite>(engine::Sprite{"whole", sheet, {0, 0, 4, 2}});
-    EXPECT_EQ(controller.textureFromSprite(whole), sheet);
+    EXPECT_EQ(controller.TextureFromSprite(whole), sheet);
     const auto cut =
         std::make_shared<engine::Sprite>(engine::Sprite{"cut", sheet, {1, 0, 2.9f, 2}});
-    const auto copy = controller.textureFromSprite(cut);
+    const auto copy = controller.TextureFromSprite(cut);
     ASSERT_NE(copy, sheet);
     EXPECT_EQ(copy->Width(), 2);
     EXPECT_EQ(copy->Height(), 2);
     EXPECT_EQ(copy->Pixels(), (std::vector<uint32_t>{10, 20, 11, 21}));
 
     log.Clear();
-    EXPECT_EQ(controller.textureFromSprite(nullptr), nullptr);
+    EXPECT_EQ(controller.TextureFromSprite(nullptr), nullptr);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"WORD WITHOUT IMAGE: Word #0"}));
 }
 

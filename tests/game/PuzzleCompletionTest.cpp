@@ -32,7 +32,7 @@ TEST_F(PuzzleCompletionTest, TheLastTitleOfALevelCompletesItAndOpensTheWinPopup)
         EXPECT_TRUE(popup->FindChild(shown)->ActiveSelf()) << shown;
     for (const char* hidden : {"WinGameText", "WinGameImage", "ContinueGameWinButton"})
         EXPECT_FALSE(popup->FindChild(hidden)->ActiveSelf()) << hidden;
-    EXPECT_TRUE(PuzzleController::isPaused);
+    EXPECT_TRUE(PuzzleController::winPopupOpen);
     for (const char* path : {"Canvas/ButtonNext", "Canvas/NextPicsButton",
                              "Canvas/PreviousPicsButton", "Canvas/TopBox/BackToPics"})
         EXPECT_FALSE(Interactable(path)) << path;

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
-    PuzzleController::isPaused = true;
+    PuzzleController::winPopupOpen = true;
     Sounds();
     GameObject& popup = OpenPopup();
     started_ = game->Time();
@@ -99,7 +99,7 @@ TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
 }
 
 TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
-    PuzzleController::isPaused = true;
+    PuzzleController::winPopupOpen = true;
     GameObject& popup = OpenPopup();
     started_ = game->Time();
     RunTo(2);
@@ -113,7 +113,7 @@ TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
 }
 
 TEST_F(WinPopupTest, WithoutThePauseFlagOnlyTheSoundPlays) {
-    PuzzleController::isPaused = false;
+    PuzzleController::winPopupOpen = false;
     Sounds();
     OpenPopup();
     started_ = game->Time();
