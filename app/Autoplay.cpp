@@ -270,7 +270,7 @@ int Autoplay::SolvedTitles() const {
     int solved = 0;
     for (const auto& level : databases->Children()) {
         if (const auto* database = level->GetComponent<LevelDatabase>()) {
-            for (const bool flag : database->solvedWords)
+            for (const bool flag : database->Solved())
                 solved += flag ? 1 : 0;
         }
     }
@@ -283,7 +283,7 @@ int Autoplay::AllTitles() const {
     int titles = 0;
     for (const auto& level : databases->Children()) {
         if (const auto* database = level->GetComponent<LevelDatabase>())
-            titles += static_cast<int>(database->words_List.size());
+            titles += static_cast<int>(database->Titles().size());
     }
     return titles;
 }

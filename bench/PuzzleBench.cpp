@@ -72,9 +72,9 @@ void BM_SolveCommit(benchmark::State& state) {
         state.PauseTiming();
         // The same title unsolved again, and, for a completing solve, the rest of the level
         // solved, as the store would hold them; the level is not yet stored as completed.
-        std::vector<bool> solved(database->words_List.size(), completesLevel);
+        std::vector<bool> solved(database->Titles().size(), completesLevel);
         solved[picture] = false;
-        database->solvedWords = solved;
+        database->SetSolved(solved);
         engine.Store().DeleteAll();
         stillframe::StoredBoolArray::SetBoolArray(flags, solved);
         engine.Store().Commit();

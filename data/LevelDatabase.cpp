@@ -70,20 +70,29 @@ void LevelDatabase::Awake() {
 
 void LevelDatabase::TakeAuthoredFields() {
     const Json& fields = Fields();
-    Take(fields, "howManyQuizSolvedNeedToUnlock", howManyQuizSolvedNeedToUnlock);
-    Take(fields, "nameOfLevel", nameOfLevel);
-    Take(fields, "words_List", words_List);
-    Take(fields, "image", image);
-    Take(fields, "previewLevel", previewLevel);
-    Take(fields, "solvedWords", solvedWords);
-    Take(fields, "startHints", startHints);
-    Take(fields, "rewardHints", rewardHints);
-    Take(fields, "hintAddOneLetter", hintAddOneLetter);
-    Take(fields, "hintSolvePics", hintSolvePics);
-    Take(fields, "languagesName", languagesName);
-    Take(fields, "language1", language1);
-    Take(fields, "engAlphabet", engAlphabet);
-    Take(fields, "rusAlphabet", rusAlphabet);
+    Take(fields, "howManyQuizSolvedNeedToUnlock", titlesToUnlock_);
+    Take(fields, "nameOfLevel", shownNames_);
+    Take(fields, "words_List", titles_);
+    Take(fields, "image", pictures_);
+    Take(fields, "previewLevel", previews_);
+    Take(fields, "solvedWords", solved_);
+    Take(fields, "startHints", startHints_);
+    Take(fields, "rewardHints", rewardHints_);
+    Take(fields, "hintAddOneLetter", revealLetterCost_);
+    Take(fields, "hintSolvePics", solveTitleCost_);
+    Take(fields, "languagesName", languageNames_);
+    Take(fields, "language1", russianTitles_);
+    Take(fields, "engAlphabet", latinAlphabet_);
+    Take(fields, "rusAlphabet", cyrillicAlphabet_);
+}
+
+void LevelDatabase::SetSolved(size_t title, bool solved) {
+    if (title < solved_.size()) solved_[title] = solved;
+}
+
+void LevelDatabase::SetSolved(std::vector<bool> solved) {
+    solved_ = std::move(solved);
+    solved_.resize(titles_.size(), false);
 }
 
 void LevelDatabase::SetUpAgainstStore() {
@@ -92,24 +101,24 @@ void LevelDatabase::SetUpAgainstStore() {
 
     if (store.HasKey(Keys::kLevelWord)) store.SetInt(Keys::kLevelWord, 1);
     // Whichever level database wakes first on an empty store fixes the starting balance.
-    if (!store.HasKey(Keys::kHintsPlayer)) store.SetInt(Keys::kHintsPlayer, startHints);
+    if (!store.HasKey(Keys::kHintsPlayer)) store.SetInt(Keys::kHintsPlayer, startHints_);
     const bool flagsStored = store.HasKey(Keys::FirstTimeToPlay(name));
 
-    const size_t titles = words_List.size();
-    solvedWords.resize(titles, false);
+    const size_t titles = titles_.size();
+    solved_.resize(titles, false);
     const std::string flagsKey = Keys::CompletedWords(name);
     if (!flagsStored) {
-        StoredBoolArray::SetBoolArray(flagsKey, solvedWords);
+        StoredBoolArray::SetBoolArray(flagsKey, solved_);
         store.SetInt(Keys::FirstTimeToPlay(name), 1);
         return;
     }
 
-    solvedWords = StoredBoolArray::GetBoolArray(flagsKey);
+    solved_ = StoredBoolArray::GetBoolArray(flagsKey);
     // A new version may have added or dropped titles: flags stay by index, and the stored copy
     // is corrected now. An unchanged count writes nothing.
-    if (solvedWords.size() != titles) {
-        solvedWords.resize(titles, false);
-        StoredBoolArray::SetBoolArray(flagsKey, solvedWords);
+    if (solved_.size() != titles) {
+        solved_.resize(titles, false);
+        StoredBoolArray::SetBoolArray(flagsKey, solved_);
     }
 }
 

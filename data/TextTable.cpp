@@ -404,12 +404,12 @@ const TextTable& SharedTextTable() {
     return kTable;
 }
 
-std::vector<std::string> EngAlphabet() {
+std::vector<std::string> BuiltInLatinAlphabet() {
     return {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
             "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
 }
 
-std::vector<std::string> RusAlphabet() {
+std::vector<std::string> BuiltInCyrillicAlphabet() {
     return {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
             "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ы", "Ъ", "Ь", "Э", "Ю", "Я"};
 }

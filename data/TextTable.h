@@ -28,7 +28,7 @@ const TextTable& SharedTextTable();
 // Filler letters for the letter pool, one letter per entry. English has 27 entries with "N"
 // at both 13 and 14, so "N" turns up twice as often; Russian has 32 without "Ё", with "Ы"
 // ahead of "Ъ" and "Ь" so that the pool's first 27 entries skip the rare letters.
-std::vector<std::string> EngAlphabet();
-std::vector<std::string> RusAlphabet();
+std::vector<std::string> BuiltInLatinAlphabet();
+std::vector<std::string> BuiltInCyrillicAlphabet();
 
 }  // namespace stillframe

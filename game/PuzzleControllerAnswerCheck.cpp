@@ -66,7 +66,7 @@ void PuzzleController::Win() {
         engine.GetScene().Destroy(*tile);
 
     if (!PictureSolved()) {
-        SetHintBalance(HintBalance() + database->rewardHints);
+        SetHintBalance(HintBalance() + database->RewardHints());
         flashEarnedHints = true;
     }
     engine::GameObject* solvedMark = Find("Canvas/PicsImage/PicsSolved");
@@ -84,8 +84,8 @@ void PuzzleController::Win() {
         }
     }
 
-    if (picture < database->solvedWords.size()) database->solvedWords[picture] = true;
-    StoredBoolArray::SetBoolArray(Keys::CompletedWords(LevelName()), database->solvedWords);
+    if (picture < database->Solved().size()) database->SetSolved(picture, true);
+    StoredBoolArray::SetBoolArray(Keys::CompletedWords(LevelName()), database->Solved());
 
     const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
                                      solvedTitlesInGame) != std::end(kRateMilestones);
@@ -93,9 +93,8 @@ void PuzzleController::Win() {
         OpenRateUsPopup();
     }
     if (!store.HasKey(Keys::LevelCompleted(LevelName()))) {
-        const auto solved =
-            std::count(database->solvedWords.begin(), database->solvedWords.end(), true);
-        if (static_cast<size_t>(solved) >= database->words_List.size()) CompleteLevel();
+        const auto solved = std::count(database->Solved().begin(), database->Solved().end(), true);
+        if (static_cast<size_t>(solved) >= database->Titles().size()) CompleteLevel();
     }
     ShowHintBalance();
 }

@@ -34,7 +34,7 @@ void PuzzleController::CountOverallProgress() {
         for (const auto& level : databases->Children()) {
             const auto* database = level->GetComponent<LevelDatabase>();
             if (!database || level->IsDestroyed()) continue;
-            for (const bool solved : database->solvedWords) {
+            for (const bool solved : database->Solved()) {
                 if (solved) ++solvedTitlesInGame;
                 ++titlesInGame_;
             }
@@ -141,7 +141,7 @@ std::string PuzzleController::LevelName() const {
 const TextTable& PuzzleController::Texts() const {
     static const TextTable kBuiltIn = MakeTextTable();
     const LevelDatabase* database = level_.Get();
-    return database ? database->texts : kBuiltIn;
+    return database ? database->Texts() : kBuiltIn;
 }
 
 int PuzzleController::HintBalance() const {

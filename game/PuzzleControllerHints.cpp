@@ -24,7 +24,7 @@ void PuzzleController::RevealLetter() {
     // A confirm popup can outlive the solve it was opened before; nothing is left to reveal.
     if (solved_ || !level_) return;
     const int n = TitleLength();
-    const int cost = level_.Get()->hintAddOneLetter;
+    const int cost = level_.Get()->RevealLetterCost();
     if (filledCount_ >= n || HintBalance() < cost) return;
     // A title with two "/" counts one of them ahead, so filledCount_ can stay below the
     // length with every field full; without an empty field there is nothing to draw.
@@ -70,7 +70,7 @@ void PuzzleController::SolveTitle() {
     // Paid only while there is a title to solve: a popup left open across a solve, or a board
     // that was never laid out, would charge for nothing.
     if (solved_ || !HasBoard() || !level_) return;
-    const int cost = level_.Get()->hintSolvePics;
+    const int cost = level_.Get()->SolveTitleCost();
     if (HintBalance() < cost) return;
     for (int i = 0; i < TitleLength(); ++i) {
         if (IsSeparator(titleCharacters_[static_cast<size_t>(i)])) continue;

@@ -20,7 +20,7 @@ void ShowInterstitialIfLoaded() {
 
 void PuzzleController::NextPicture() {
     const LevelDatabase* database = level_.Get();
-    const int titles = database ? static_cast<int>(database->words_List.size()) : 0;
+    const int titles = database ? static_cast<int>(database->Titles().size()) : 0;
     engine::Engine& engine = engine::Engine::Current();
     if (CurrentSelection::picture + 1 < titles) {
         ++CurrentSelection::picture;
@@ -34,7 +34,7 @@ void PuzzleController::NextPicture() {
 
 void PuzzleController::PreviousPicture() {
     const LevelDatabase* database = level_.Get();
-    const int titles = database ? static_cast<int>(database->words_List.size()) : 0;
+    const int titles = database ? static_cast<int>(database->Titles().size()) : 0;
     // The arrow is hidden at the first picture; the bound keeps any other caller off -1 too.
     if (CurrentSelection::picture > 0 && CurrentSelection::picture + 1 <= titles) {
         --CurrentSelection::picture;

@@ -130,13 +130,13 @@ void PuzzleController::FindScreenObjects() {
 bool PuzzleController::HasTitle() const {
     const LevelDatabase* database = level_.Get();
     const int picture = CurrentSelection::picture;
-    return database && picture >= 0 && static_cast<size_t>(picture) < database->words_List.size();
+    return database && picture >= 0 && static_cast<size_t>(picture) < database->Titles().size();
 }
 
 bool PuzzleController::PictureSolved() const {
     const LevelDatabase* database = level_.Get();
     const auto picture = static_cast<size_t>(CurrentSelection::picture);
-    return HasTitle() && picture < database->solvedWords.size() && database->solvedWords[picture];
+    return HasTitle() && picture < database->Solved().size() && database->Solved()[picture];
 }
 
 void PuzzleController::ShowPictureAndTitle() {
@@ -153,16 +153,17 @@ void PuzzleController::ShowPictureAndTitle() {
     }
     const LevelDatabase& database = *level_.Get();
     const auto picture = static_cast<size_t>(CurrentSelection::picture);
-    if (CurrentLanguage() == kRussian && picture < database.language1.size()) {
-        title_ = database.language1[picture];
-        fillerAlphabet_ = database.rusAlphabet;
+    if (CurrentLanguage() == kRussian && picture < database.RussianTitles().size()) {
+        title_ = database.RussianTitles()[picture];
+        fillerAlphabet_ = database.CyrillicAlphabet();
     } else {
-        title_ = database.words_List[picture];
-        fillerAlphabet_ = database.engAlphabet;
+        title_ = database.Titles()[picture];
+        fillerAlphabet_ = database.LatinAlphabet();
     }
     engine::GameObject* shown = Find("Canvas/PicsImage/Picture");
     auto* renderer = shown ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
-    const auto sprite = picture < database.image.size() ? database.image[picture] : nullptr;
+    const auto sprite =
+        picture < database.Pictures().size() ? database.Pictures()[picture] : nullptr;
     // Drawn only with a picture: without one the authored card behind it shows, rather than a
     // blank quad in the renderer's colour.
     auto texture = TextureFromSprite(sprite);

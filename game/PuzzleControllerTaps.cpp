@@ -125,8 +125,8 @@ void PuzzleController::AskForHint(const std::string& hintName) {
     const LevelDatabase* database = level_.Get();
     const bool solveAll = hintName == "HintSolvePics";
     const int cost = !database  ? 0
-                     : solveAll ? database->hintSolvePics
-                                : database->hintAddOneLetter;
+                     : solveAll ? database->SolveTitleCost()
+                                : database->RevealLetterCost();
     const TextTable& texts = Texts();
     engine::GameObject* question = popup->FindChild("QuestionText");
     if (HintBalance() < cost) {

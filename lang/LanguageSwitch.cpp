@@ -130,10 +130,10 @@ void LanguageSwitch::SetUp() {
     engine::KeyValueStore& store = engine::Engine::Current().Store();
     LevelDatabase* first = FirstLevel();
     if (!store.HasKey(Keys::kNumberLanguae)) {
-        if (first && !first->languagesName.empty()) {
+        if (first && !first->LanguageNames().empty()) {
             // Stored as a text on purpose: the integer read of it gives English until the
             // player picks a language, and the key's presence keeps this from running again.
-            actualLanguage = first->languagesName.front();
+            actualLanguage = first->LanguageNames().front();
             store.SetString(Keys::kNumberLanguae, actualLanguage);
         } else {
             engine::Engine::Current().GetLog().Error(
@@ -149,7 +149,7 @@ void LanguageSwitch::RefreshLanguage() {
     // Every level carries the same table; without a first level the menu still speaks.
     static const TextTable kBuiltIn = MakeTextTable();
     const LevelDatabase* database = wordsDB.Get();
-    const TextTable& table = database ? database->texts : kBuiltIn;
+    const TextTable& table = database ? database->Texts() : kBuiltIn;
     const auto T = [&table](int number) -> const std::string& { return Text(table, number); };
 
     if (engine::GameObject* play = CurrentScene().Find("MainMenu/Canvas/PlayButton/Text")) {

@@ -50,7 +50,7 @@ void SetPartActive(engine::GameObject& tile, std::string_view path, bool active)
 const TextTable& Texts() {
     static const TextTable kBuiltIn = MakeTextTable();
     const LevelDatabase* database = LevelSelect::wordsDB.Get();
-    return database ? database->texts : kBuiltIn;
+    return database ? database->Texts() : kBuiltIn;
 }
 
 }  // namespace
@@ -104,15 +104,15 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
 
     const auto language = static_cast<size_t>(CurrentLanguage());
     SetPartText(tile, "NameLevel",
-                language < database.nameOfLevel.size() ? database.nameOfLevel[language] : "");
+                language < database.ShownNames().size() ? database.ShownNames()[language] : "");
     SetPartActive(tile, "Locked/LockedImage", false);
     if (auto* preview = PartComponent<engine::UiImage>(tile, "PreviewLevel")) {
-        preview->sprite = database.previewLevel.empty() ? nullptr : database.previewLevel.front();
+        preview->sprite = database.Previews().empty() ? nullptr : database.Previews().front();
     }
 
-    for (const bool solved : database.solvedWords)
+    for (const bool solved : database.Solved())
         totalSolvedPics += solved ? 1 : 0;
-    const int titles = static_cast<int>(database.words_List.size());
+    const int titles = static_cast<int>(database.Titles().size());
     SetPartText(tile, "NumberSolved",
                 std::to_string(totalSolvedPics) + "/" + std::to_string(titles));
     const int percent = titles > 0 ? totalSolvedPics * 100 / titles : 0;
@@ -126,7 +126,7 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
         if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
         if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
     }
-    if (OverallProgress::totalSolvedWords < database.howManyQuizSolvedNeedToUnlock) {
+    if (OverallProgress::totalSolvedWords < database.TitlesToUnlock()) {
         ShowLocked(tile, database);
     }
     totalSolvedPics = 0;
@@ -139,8 +139,7 @@ void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& data
     SetPartActive(tile, "Locked/ToUnlockText", true);
     SetPartText(tile, "Locked/ToUnlockText", Text(Texts(), 9));
     SetPartActive(tile, "Locked/YouNeedToUnlock", true);
-    SetPartText(tile, "Locked/YouNeedToUnlock",
-                std::to_string(database.howManyQuizSolvedNeedToUnlock));
+    SetPartText(tile, "Locked/YouNeedToUnlock", std::to_string(database.TitlesToUnlock()));
     SetPartActive(tile, "Locked/MoviesText", true);
     SetPartText(tile, "Locked/MoviesText", Text(Texts(), 8));
     // A disabled button takes no taps, and the tile's own image still hides what is behind it.

@@ -23,7 +23,7 @@ void OverallProgress::Start() {
         for (const auto& level : databases->Children()) {
             const auto* database = level->GetComponent<LevelDatabase>();
             if (!database || level->IsDestroyed()) continue;
-            for (const bool solved : database->solvedWords) {
+            for (const bool solved : database->Solved()) {
                 ++totalWords;
                 if (solved) ++totalSolvedWords;
             }

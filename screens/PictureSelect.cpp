@@ -88,8 +88,8 @@ void PictureSelect::Start() {
     } else {
         const auto language = static_cast<size_t>(CurrentLanguage());
         SetText(kTitleText,
-                language < database->nameOfLevel.size() ? database->nameOfLevel[language] : "");
-        const int titles = static_cast<int>(database->words_List.size());
+                language < database->ShownNames().size() ? database->ShownNames()[language] : "");
+        const int titles = static_cast<int>(database->Titles().size());
         for (int i = 0; i < titles; ++i)
             BuildTile(*database, *container, i);
     }
@@ -107,8 +107,9 @@ void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject&
 
     const auto i = static_cast<size_t>(index);
     auto* preview = PartComponent<engine::UiImage>(tile, "PicsPreview");
-    if (preview) preview->sprite = i < database.image.size() ? database.image[i] : nullptr;
-    if (i < database.solvedWords.size() && database.solvedWords[i]) {
+    if (preview)
+        preview->sprite = i < database.Pictures().size() ? database.Pictures()[i] : nullptr;
+    if (i < database.Solved().size() && database.Solved()[i]) {
         if (engine::GameObject* mark = tile.Find("SolvedPics")) {
             mark->SetActive(true);
         } else {

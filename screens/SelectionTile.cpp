@@ -73,7 +73,7 @@ std::string SelectionTile::Select(const std::string& level, int picture) {
     const engine::GameObject* holder = databases ? databases->FindChild(level) : nullptr;
     const auto* database = holder ? holder->GetComponent<LevelDatabase>() : nullptr;
     if (!database) return "there is no level \"" + level + "\"";
-    const auto titles = database->words_List.size();
+    const auto titles = database->Titles().size();
     if (titles == 0) return "level \"" + level + "\" has no pictures";
     if (picture < 0 || static_cast<size_t>(picture) >= titles) {
         return "level \"" + level + "\" has pictures 0 to " + std::to_string(titles - 1) +

@@ -187,7 +187,7 @@ TEST_F(PreviousStoreTest, EveryRowIsKeptAndTheWaitingOrderIsCreditedOnce) {
     ASSERT_FALSE(previous_["remote_config"].empty());
 
     // The credit is the only change a start makes to this store: the order goes, the balance
-    // grows by its pack, and every other row of every table is as the player left it.
+    // grows by its pack, and every other row of every table stays as the player left it.
     StoreRows expected = previous_;
     expected["purchase_orders"].erase(kPendingOrder);
     expected["prefs"]["hintsPlayer"].text =
@@ -202,6 +202,18 @@ TEST_F(PreviousStoreTest, EveryRowIsKeptAndTheWaitingOrderIsCreditedOnce) {
         }
     }
     EXPECT_FALSE(after_["purchase_orders"].count(kPendingOrder)) << "the order is still owed";
+
+    // Nor does a start add rows: a key spelled anew would leave the player's progress behind.
+    for (const auto& [table, rows] : after_) {
+        std::vector<std::string> added;
+        for (const auto& [key, value] : rows) {
+            if (!expected[table].count(key)) added.push_back(key);
+        }
+        if (!added.empty()) {
+            ADD_FAILURE() << table << " gained " << added.size() << " rows, such as \""
+                          << added.front() << "\"";
+        }
+    }
 }
 
 TEST_F(PreviousStoreTest, TheScreensShowWhatThePlayerLeft) {

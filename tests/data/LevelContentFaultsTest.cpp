@@ -243,16 +243,16 @@ TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
     ASSERT_NE(level, nullptr);
     const auto* database = level->GetComponent<LevelDatabase>();
     ASSERT_NE(database, nullptr);
-    EXPECT_EQ(database->language1, (std::vector<std::string>{"ЧУЖОЙ", "JAWS", "HEAT"}));
-    ASSERT_EQ(database->image.size(), 3u);
-    EXPECT_EQ(database->image[0], engine.GetAssets().FindSprite("pictures/a.png"));
-    EXPECT_EQ(database->image[1], nullptr);
-    EXPECT_EQ(database->image[2], nullptr);
-    EXPECT_EQ(database->nameOfLevel.size(), 9u);
-    EXPECT_EQ(database->nameOfLevel[8], "LEVEL 1");
-    EXPECT_EQ(database->languagesName.size(), 9u);
-    ASSERT_EQ(database->previewLevel.size(), 1u);
-    EXPECT_EQ(database->previewLevel[0], nullptr);
+    EXPECT_EQ(database->RussianTitles(), (std::vector<std::string>{"ЧУЖОЙ", "JAWS", "HEAT"}));
+    ASSERT_EQ(database->Pictures().size(), 3u);
+    EXPECT_EQ(database->Pictures()[0], engine.GetAssets().FindSprite("pictures/a.png"));
+    EXPECT_EQ(database->Pictures()[1], nullptr);
+    EXPECT_EQ(database->Pictures()[2], nullptr);
+    EXPECT_EQ(database->ShownNames().size(), 9u);
+    EXPECT_EQ(database->ShownNames()[8], "LEVEL 1");
+    EXPECT_EQ(database->LanguageNames().size(), 9u);
+    ASSERT_EQ(database->Previews().size(), 1u);
+    EXPECT_EQ(database->Previews()[0], nullptr);
 }
 
 // The game reads a picture's file only when the picture is first shown: the load tells what

@@ -178,10 +178,10 @@ TEST_F(LevelContentTest, MenuLayoutPlacesOnePersistentDatabasesWithTheLevels) {
     const auto* second =
         engine.GetScene().Find("Databases/Level_2_")->GetComponent<LevelDatabase>();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->words_List, (std::vector<std::string>{"JAWS", "ALIEN"}));
-    EXPECT_EQ(second->solvedWords, (std::vector<bool>{true, false}));
-    ASSERT_EQ(second->image.size(), 2u);
-    EXPECT_EQ(second->image[1], engine.GetAssets().FindSprite("pictures/level02/02.png"));
+    EXPECT_EQ(second->Titles(), (std::vector<std::string>{"JAWS", "ALIEN"}));
+    EXPECT_EQ(second->Solved(), (std::vector<bool>{true, false}));
+    ASSERT_EQ(second->Pictures().size(), 2u);
+    EXPECT_EQ(second->Pictures()[1], engine.GetAssets().FindSprite("pictures/level02/02.png"));
 
     // It outlives the next screen, and a second visit of the menu leaves it the only one.
     ASSERT_TRUE(engine.LoadScreenNow(1));

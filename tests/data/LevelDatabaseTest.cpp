@@ -154,35 +154,35 @@ TEST_F(LevelDatabaseTest, AuthoredFieldsReplaceTheDefaults) {
     ASSERT_TRUE(engine->LoadScreenNow(0));
 
     const LevelDatabase& first = Database("Level_1_");
-    EXPECT_EQ(first.howManyQuizSolvedNeedToUnlock, 12);
-    EXPECT_EQ(first.startHints, 3);
-    EXPECT_EQ(first.rewardHints, 2);
-    EXPECT_EQ(first.hintAddOneLetter, 5);
-    EXPECT_EQ(first.hintSolvePics, 9);
-    EXPECT_EQ(first.nameOfLevel, (std::vector<std::string>{"FIRST", "ПЕРВЫЙ"}));
-    EXPECT_EQ(first.words_List, (std::vector<std::string>{"JAWS", "UP"}));
-    EXPECT_EQ(first.language1, (std::vector<std::string>{"ЧЕЛЮСТИ", "ВВЕРХ"}));
-    EXPECT_EQ(first.languagesName, std::vector<std::string>{"0"});
-    EXPECT_EQ(first.engAlphabet, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(first.rusAlphabet, std::vector<std::string>{"А"});
-    ASSERT_EQ(first.image.size(), 2u);
-    EXPECT_EQ(first.image[0], engine->GetAssets().FindSprite("still_0"));
-    EXPECT_EQ(first.image[1], nullptr);
-    ASSERT_EQ(first.previewLevel.size(), 1u);
-    EXPECT_EQ(first.previewLevel[0], engine->GetAssets().FindSprite("preview"));
-    EXPECT_EQ(first.solvedWords, (std::vector<bool>{false, true}));
-    EXPECT_EQ(first.texts, MakeTextTable());
+    EXPECT_EQ(first.TitlesToUnlock(), 12);
+    EXPECT_EQ(first.StartHints(), 3);
+    EXPECT_EQ(first.RewardHints(), 2);
+    EXPECT_EQ(first.RevealLetterCost(), 5);
+    EXPECT_EQ(first.SolveTitleCost(), 9);
+    EXPECT_EQ(first.ShownNames(), (std::vector<std::string>{"FIRST", "ПЕРВЫЙ"}));
+    EXPECT_EQ(first.Titles(), (std::vector<std::string>{"JAWS", "UP"}));
+    EXPECT_EQ(first.RussianTitles(), (std::vector<std::string>{"ЧЕЛЮСТИ", "ВВЕРХ"}));
+    EXPECT_EQ(first.LanguageNames(), std::vector<std::string>{"0"});
+    EXPECT_EQ(first.LatinAlphabet(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(first.CyrillicAlphabet(), std::vector<std::string>{"А"});
+    ASSERT_EQ(first.Pictures().size(), 2u);
+    EXPECT_EQ(first.Pictures()[0], engine->GetAssets().FindSprite("still_0"));
+    EXPECT_EQ(first.Pictures()[1], nullptr);
+    ASSERT_EQ(first.Previews().size(), 1u);
+    EXPECT_EQ(first.Previews()[0], engine->GetAssets().FindSprite("preview"));
+    EXPECT_EQ(first.Solved(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(first.Texts(), MakeTextTable());
 
     const LevelDatabase& second = Database("Level_2_");
-    EXPECT_EQ(second.rewardHints, 1);
-    EXPECT_EQ(second.startHints, 0);
-    EXPECT_EQ(second.hintSolvePics, 4);
-    EXPECT_EQ(second.words_List, std::vector<std::string>(1));
-    EXPECT_EQ(second.nameOfLevel, (std::vector<std::string>{"SECOND", ""}));
-    EXPECT_EQ(second.solvedWords, std::vector<bool>{true});  // resized to its one title
-    EXPECT_EQ(second.engAlphabet, EngAlphabet());
-    EXPECT_EQ(second.rusAlphabet, RusAlphabet());
-    EXPECT_EQ(second.previewLevel.size(), 2u);
+    EXPECT_EQ(second.RewardHints(), 1);
+    EXPECT_EQ(second.StartHints(), 0);
+    EXPECT_EQ(second.SolveTitleCost(), 4);
+    EXPECT_EQ(second.Titles(), std::vector<std::string>(1));
+    EXPECT_EQ(second.ShownNames(), (std::vector<std::string>{"SECOND", ""}));
+    EXPECT_EQ(second.Solved(), std::vector<bool>{true});  // resized to its one title
+    EXPECT_EQ(second.LatinAlphabet(), BuiltInLatinAlphabet());
+    EXPECT_EQ(second.CyrillicAlphabet(), BuiltInCyrillicAlphabet());
+    EXPECT_EQ(second.Previews().size(), 2u);
 }
 
 TEST_F(LevelDatabaseTest, AFirstRunStoresTheAuthoredFlagsAndTheFirstLevelsBalance) {
@@ -190,8 +190,8 @@ TEST_F(LevelDatabaseTest, AFirstRunStoresTheAuthoredFlagsAndTheFirstLevelsBalanc
 
     std::vector<bool> expected(14, false);
     expected[2] = true;
-    EXPECT_EQ(Database("Level_1_").solvedWords, expected);
-    EXPECT_EQ(Database("Level_2_").solvedWords, std::vector<bool>(3, false));
+    EXPECT_EQ(Database("Level_1_").Solved(), expected);
+    EXPECT_EQ(Database("Level_2_").Solved(), std::vector<bool>(3, false));
     ASSERT_TRUE(Store().Commit());
 
     std::map<std::string, std::string> rows = {
@@ -225,9 +225,10 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
         Start();
         ASSERT_TRUE(engine->LoadScreenNow(0));
         // Solved during the run, as the answer check does it.
-        std::vector<bool>& flags = Database("Level_1_").solvedWords;
-        flags[5] = flags[13] = true;
-        StoredBoolArray::SetBoolArray(Keys::CompletedWords("Level_1_"), flags);
+        LevelDatabase& database = Database("Level_1_");
+        database.SetSolved(5, true);
+        database.SetSolved(13, true);
+        StoredBoolArray::SetBoolArray(Keys::CompletedWords("Level_1_"), database.Solved());
         Store().SetInt(Keys::kHintsPlayer, 1);
 
         levels[0].fields["words_List"] = Titles(each.titles);
@@ -239,7 +240,7 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
         std::vector<bool> expected(static_cast<size_t>(each.titles), false);
         for (int index : each.solved)
             expected[static_cast<size_t>(index)] = true;
-        EXPECT_EQ(Database("Level_1_").solvedWords, expected);
+        EXPECT_EQ(Database("Level_1_").Solved(), expected);
         EXPECT_EQ(StoredFlags("Level_1_"), expected);
         EXPECT_EQ(Store().GetInt(Keys::kHintsPlayer), 1);
         // Level_2_ is unchanged too, so an unchanged count leaves nothing to commit.
@@ -272,7 +273,7 @@ TEST_F(LevelDatabaseTest, LevelWordIsSetOnlyWhereItExists) {
 TEST_F(LevelDatabaseTest, ALaterCopyOfTheDatabasesRemovesItselfBeforeItsSetUp) {
     ASSERT_TRUE(engine->LoadScreenNow(0));
     GameObject* first = Scene().FindWithTag("GameController");
-    Database("Level_1_").solvedWords[4] = true;  // solved in memory this run
+    Database("Level_1_").SetSolved(4, true);  // solved in memory this run
     engine->RunFrame();
 
     // The copy brings a longer level; had its set-up run, the stored length would follow it.
@@ -285,8 +286,8 @@ TEST_F(LevelDatabaseTest, ALaterCopyOfTheDatabasesRemovesItselfBeforeItsSetUp) {
     EXPECT_EQ(Scene().FindAllWithTag("GameController"), std::vector<GameObject*>{first});
     engine->RunFrame();  // the copy is freed at the end of the frame after its load
     EXPECT_EQ(Scene().Roots().size(), 1u);
-    EXPECT_TRUE(Database("Level_1_").solvedWords[4]);
-    EXPECT_EQ(Database("Level_1_").words_List.size(), 14u);
+    EXPECT_TRUE(Database("Level_1_").Solved()[4]);
+    EXPECT_EQ(Database("Level_1_").Titles().size(), 14u);
     EXPECT_EQ(StoredFlags("Level_1_").size(), 14u);
 }
 
@@ -295,9 +296,9 @@ TEST_F(LevelDatabaseTest, AResetLeavesOneFreshCopySetUpAgainstTheEmptyStore) {
         SCOPED_TRACE(loadAtEndOfFrame ? "load at the end of the frame" : "load at once");
         ASSERT_TRUE(engine->LoadScreenNow(0));
         engine->RunFrame();
-        Database("Level_1_").solvedWords[4] = true;
+        Database("Level_1_").SetSolved(4, true);
         StoredBoolArray::SetBoolArray(Keys::CompletedWords("Level_1_"),
-                                      Database("Level_1_").solvedWords);
+                                      Database("Level_1_").Solved());
         Store().SetInt(Keys::kHintsPlayer, 0);
         levels[1].fields["startHints"] = 99;  // only the first level's balance counts
         auto old = Scene().FindWithTag("GameController")->GetHandle();
@@ -317,7 +318,7 @@ TEST_F(LevelDatabaseTest, AResetLeavesOneFreshCopySetUpAgainstTheEmptyStore) {
         EXPECT_FALSE(old);
         std::vector<bool> authored(14, false);
         authored[2] = true;
-        EXPECT_EQ(Database("Level_1_").solvedWords, authored);
+        EXPECT_EQ(Database("Level_1_").Solved(), authored);
         EXPECT_EQ(StoredFlags("Level_1_"), authored);
         EXPECT_EQ(Store().GetInt(Keys::kHintsPlayer), 7);
         EXPECT_EQ(Store().GetInt(Keys::FirstTimeToPlay("Level_2_")), 1);

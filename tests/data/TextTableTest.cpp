@@ -107,14 +107,14 @@ TEST(TextTableTest, EnglishAlphabetDoublesN) {
     const std::vector<std::string> expected = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                                "J", "K", "L", "M", "N", "N", "O", "P", "Q",
                                                "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-    EXPECT_EQ(EngAlphabet(), expected);
+    EXPECT_EQ(BuiltInLatinAlphabet(), expected);
 }
 
 TEST(TextTableTest, RussianAlphabetPutsYeruBeforeTheSignsAndHasNoYo) {
     const std::vector<std::string> expected = {
         "А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
         "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ы", "Ъ", "Ь", "Э", "Ю", "Я"};
-    EXPECT_EQ(RusAlphabet(), expected);
+    EXPECT_EQ(BuiltInCyrillicAlphabet(), expected);
 }
 
 class TextLookupTest : public testing_support::EngineFixture {

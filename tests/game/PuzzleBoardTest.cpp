@@ -137,7 +137,7 @@ TEST_F(PuzzleBoardTest, TilesStandInThreeRowsAndNeverShowAMark) {
 }
 
 TEST_F(PuzzleBoardTest, RussianTakesItsTitleAndTheFirst27LettersOfItsAlphabet) {
-    const std::vector<std::string> russian = RusAlphabet();
+    const std::vector<std::string> russian = BuiltInCyrillicAlphabet();
     const std::vector<std::string> pool(russian.begin(), russian.begin() + 27);
     for (const uint64_t each : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE("seed " + std::to_string(each));

@@ -86,7 +86,7 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(game->CurrentScreen(), 0);
     EXPECT_FALSE(oldDatabases);
     ASSERT_NE(Level("Level_1_"), nullptr);
-    EXPECT_EQ(Level("Level_1_")->solvedWords, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Level("Level_1_")->Solved(), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(Shown(Menu("PopupGDPR/PanelGDPR")));
     EXPECT_EQ(Text(Menu("PlayButton/Text")), "PLAY");
     ASSERT_NE(SoundManager::instance, nullptr);

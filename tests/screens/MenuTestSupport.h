@@ -139,8 +139,9 @@ protected:
     void Solve(const std::string& level, int title) {
         LevelDatabase* database = Level(level);
         ASSERT_NE(database, nullptr) << level;
-        database->solvedWords.at(static_cast<size_t>(title)) = true;
-        StoredBoolArray::SetBoolArray(Keys::CompletedWords(level), database->solvedWords);
+        ASSERT_LT(static_cast<size_t>(title), database->Solved().size()) << level;
+        database->SetSolved(static_cast<size_t>(title), true);
+        StoredBoolArray::SetBoolArray(Keys::CompletedWords(level), database->Solved());
     }
 
     // key -> "integer:7" or "text:English", as the committed file holds it.
