@@ -53,7 +53,7 @@ Json NameOrNull(const SpritePtr& named) {
     return named ? Json(named->name) : Json(nullptr);
 }
 
-// "Canvas/Popup: PopupAnimation.CloseDialog", "ChangeScreen.Load(1)", "Hints.Use(\"letter\")".
+// "Canvas/Popup: PopupAnimation.Close", "ChangeScreen.Load(1)", "Hints.Use(\"letter\")".
 std::string ActionText(const engine::ActionBinding& binding) {
     std::string text = binding.target.empty() ? "" : binding.target + ": ";
     text += binding.action;

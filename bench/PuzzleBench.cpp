@@ -76,7 +76,7 @@ void BM_SolveCommit(benchmark::State& state) {
         solved[picture] = false;
         database->SetSolved(solved);
         engine.Store().DeleteAll();
-        stillframe::StoredBoolArray::SetBoolArray(flags, solved);
+        stillframe::StoredBoolArray::Set(flags, solved);
         engine.Store().Commit();
         PuzzleController* controller = game.OpenPuzzle(kLevel, picture);
         engine::GameObject* last = controller ? game.SpellAllButLast(*controller) : nullptr;

@@ -26,15 +26,15 @@ std::string LevelCompleted(std::string_view levelName) {
 }
 
 std::string Bool(std::string_view key) {
-    return Join("StoredBool:bool:", key);
+    return Join("NewPlayerPrefs:bool:", key);
 }
 
 std::string BoolArrayLength(std::string_view key) {
-    return Join("StoredBoolArray:Bool:L:", key);
+    return Join("PlayerPrefsArray:Bool:L:", key);
 }
 
 std::string BoolArrayElement(std::string_view key, int index) {
-    return Join("StoredBoolArray:Bool:", key) + std::to_string(index);
+    return Join("PlayerPrefsArray:Bool:", key) + std::to_string(index);
 }
 
 }  // namespace stillframe::Keys

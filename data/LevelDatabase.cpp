@@ -108,17 +108,17 @@ void LevelDatabase::SetUpAgainstStore() {
     solved_.resize(titles, false);
     const std::string flagsKey = Keys::CompletedWords(name);
     if (!flagsStored) {
-        StoredBoolArray::SetBoolArray(flagsKey, solved_);
+        StoredBoolArray::Set(flagsKey, solved_);
         store.SetInt(Keys::FirstTimeToPlay(name), 1);
         return;
     }
 
-    solved_ = StoredBoolArray::GetBoolArray(flagsKey);
+    solved_ = StoredBoolArray::Get(flagsKey);
     // A new version may have added or dropped titles: flags stay by index, and the stored copy
     // is corrected now. An unchanged count writes nothing.
     if (solved_.size() != titles) {
         solved_.resize(titles, false);
-        StoredBoolArray::SetBoolArray(flagsKey, solved_);
+        StoredBoolArray::Set(flagsKey, solved_);
     }
 }
 

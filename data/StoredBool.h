@@ -10,10 +10,10 @@ class StoredBool {
 public:
     StoredBool() = delete;
 
-    static void SetBool(std::string_view key, bool value);
-    static bool GetBool(std::string_view key);
+    static void Set(std::string_view key, bool value);
+    static bool Get(std::string_view key);
     // Any stored integer other than 1 and the absent marker reads as false.
-    static bool GetBool(std::string_view key, bool defaultValue);
+    static bool Get(std::string_view key, bool defaultValue);
 };
 
 }  // namespace stillframe

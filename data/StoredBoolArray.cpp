@@ -7,22 +7,22 @@
 
 namespace stillframe {
 
-void StoredBoolArray::SetBoolArray(std::string_view key, const std::vector<bool>& value) {
+void StoredBoolArray::Set(std::string_view key, const std::vector<bool>& value) {
     engine::Engine::Current().Store().SetInt(Keys::BoolArrayLength(key),
                                              static_cast<int>(value.size()));
     for (size_t i = 0; i < value.size(); ++i) {
-        StoredBool::SetBool(Keys::BoolArrayElement(key, static_cast<int>(i)), value[i]);
+        StoredBool::Set(Keys::BoolArrayElement(key, static_cast<int>(i)), value[i]);
     }
 }
 
-std::vector<bool> StoredBoolArray::GetBoolArray(std::string_view key) {
+std::vector<bool> StoredBoolArray::Get(std::string_view key) {
     const int length = engine::Engine::Current().Store().GetInt(Keys::BoolArrayLength(key), 0);
     // The game never writes a negative length; one edited into the file reads as no flags
     // rather than as a size that cannot be allocated.
     if (length <= 0) return {};
     std::vector<bool> value(static_cast<size_t>(length), false);
     for (int i = 0; i < length; ++i) {
-        value[static_cast<size_t>(i)] = StoredBool::GetBool(Keys::BoolArrayElement(key, i));
+        value[static_cast<size_t>(i)] = StoredBool::Get(Keys::BoolArrayElement(key, i));
     }
     return value;
 }

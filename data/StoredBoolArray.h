@@ -12,9 +12,9 @@ public:
     StoredBoolArray() = delete;
 
     // Never deletes keys: elements beyond a shorter array stay in the store, unread.
-    static void SetBoolArray(std::string_view key, const std::vector<bool>& value);
+    static void Set(std::string_view key, const std::vector<bool>& value);
     // Absent elements read as false; an absent or negative length as an empty array.
-    static std::vector<bool> GetBoolArray(std::string_view key);
+    static std::vector<bool> Get(std::string_view key);
 };
 
 }  // namespace stillframe

@@ -85,7 +85,7 @@ void PuzzleController::Win() {
     }
 
     if (picture < database->Solved().size()) database->SetSolved(picture, true);
-    StoredBoolArray::SetBoolArray(Keys::CompletedWords(LevelName()), database->Solved());
+    StoredBoolArray::Set(Keys::CompletedWords(LevelName()), database->Solved());
 
     const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
                                      solvedTitlesInGame) != std::end(kRateMilestones);

@@ -41,7 +41,7 @@ void WinPopup::Awake() {
 
 void WinPopup::Start() {
     Initialize();
-    StartRoutine(SpawnFireWorks());
+    StartRoutine(BurstFireworks());
 }
 
 void WinPopup::Initialize() {
@@ -49,7 +49,7 @@ void WinPopup::Initialize() {
     SoundManager::Play("Win");
 }
 
-engine::Routine WinPopup::SpawnFireWorks() {
+engine::Routine WinPopup::BurstFireworks() {
     // Ends with the popup: the engine stops a component's routines when it is destroyed.
     while (PuzzleController::winPopupOpen) {
         co_await engine::WaitSeconds{1};

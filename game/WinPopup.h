@@ -35,7 +35,7 @@ protected:
 
 private:
     void Initialize();
-    engine::Routine SpawnFireWorks();
+    engine::Routine BurstFireworks();
 };
 
 }  // namespace stillframe

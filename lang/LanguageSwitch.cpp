@@ -78,7 +78,7 @@ LevelDatabase* FirstLevel() {
 
 }  // namespace
 
-engine::Handle<LevelDatabase> LanguageSwitch::wordsDB;
+engine::Handle<LevelDatabase> LanguageSwitch::firstLevel;
 ObjectHandle LanguageSwitch::settingsPopup;
 ObjectHandle LanguageSwitch::shopPopup;
 ObjectHandle LanguageSwitch::gdprPopup;
@@ -133,22 +133,22 @@ void LanguageSwitch::SetUp() {
         if (first && !first->LanguageNames().empty()) {
             // Stored as a text on purpose: the integer read of it gives English until the
             // player picks a language, and the key's presence keeps this from running again.
-            actualLanguage = first->LanguageNames().front();
-            store.SetString(Keys::kNumberLanguae, actualLanguage);
+            languageName = first->LanguageNames().front();
+            store.SetString(Keys::kNumberLanguae, languageName);
         } else {
             engine::Engine::Current().GetLog().Error(
                 "Databases/Level_1_: no first level, so no language is stored for a new player");
         }
     }
-    wordsDB = first ? first->HandleAs(first) : engine::Handle<LevelDatabase>();
+    firstLevel = first ? first->HandleAs(first) : engine::Handle<LevelDatabase>();
     RefreshLanguage();
-    GetActualLang();
+    ShowCurrentLanguage();
 }
 
 void LanguageSwitch::RefreshLanguage() {
     // Every level carries the same table; without a first level the menu still speaks.
     static const TextTable kBuiltIn = MakeTextTable();
-    const LevelDatabase* database = wordsDB.Get();
+    const LevelDatabase* database = firstLevel.Get();
     const TextTable& table = database ? database->Texts() : kBuiltIn;
     const auto T = [&table](int number) -> const std::string& { return Text(table, number); };
 
@@ -177,10 +177,10 @@ void LanguageSwitch::RefreshLanguage() {
     SetText(updatePopup, "UpdateButton/Text", T(6));
 }
 
-void LanguageSwitch::GetActualLang() {
+void LanguageSwitch::ShowCurrentLanguage() {
     const int language = engine::Engine::Current().Store().GetInt(Keys::kNumberLanguae, 0);
     if (language < 0 || language >= kLanguageCount) return;
-    ResetActualLangFrame();
+    MarkCurrentLanguage();
     if (engine::UiImage* frame = FrameImage(kFrames[static_cast<size_t>(language)])) {
         frame->color = kMarked;
     }
@@ -192,7 +192,7 @@ void LanguageSwitch::GetActualLang() {
     if (image && picture) image->sprite = picture;
 }
 
-void LanguageSwitch::ResetActualLangFrame() {
+void LanguageSwitch::MarkCurrentLanguage() {
     for (const std::string_view frame : kFrames) {
         if (engine::UiImage* image = FrameImage(frame)) image->color = kUnmarked;
     }

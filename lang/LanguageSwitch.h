@@ -22,9 +22,9 @@ public:
     static constexpr std::string_view kTypeName = "LanguageSwitch";
     static const engine::BehaviourClass& Class();
 
-    std::string actualLanguage;
+    std::string languageName;
     // Held by handle: the reset destroys the database object while the menu still runs.
-    static engine::Handle<LevelDatabase> wordsDB;
+    static engine::Handle<LevelDatabase> firstLevel;
     engine::Handle<engine::GameObject> langButton;
     engine::Handle<engine::GameObject> langPopup;
     static engine::Handle<engine::GameObject> settingsPopup;
@@ -37,8 +37,8 @@ public:
 
     // Every main-menu text again, in the current language; hidden popups included.
     static void RefreshLanguage();
-    void GetActualLang();
-    void ResetActualLangFrame();
+    void ShowCurrentLanguage();
+    void MarkCurrentLanguage();
 
     void SetEnglishLang();
     void SetRussianLang();

@@ -49,13 +49,13 @@ void SetPartActive(engine::GameObject& tile, std::string_view path, bool active)
 
 const TextTable& Texts() {
     static const TextTable kBuiltIn = MakeTextTable();
-    const LevelDatabase* database = LevelSelect::wordsDB.Get();
+    const LevelDatabase* database = LevelSelect::firstLevel.Get();
     return database ? database->Texts() : kBuiltIn;
 }
 
 }  // namespace
 
-engine::Handle<LevelDatabase> LevelSelect::wordsDB;
+engine::Handle<LevelDatabase> LevelSelect::firstLevel;
 
 const engine::BehaviourClass& LevelSelect::Class() {
     static const engine::BehaviourClass kClass =
@@ -71,17 +71,17 @@ void LevelSelect::Awake() {
     first.append("/").append(LevelContent::kFirstLevel);
     engine::GameObject* level = engine.GetScene().Find(first);
     auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
-    wordsDB = database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
+    firstLevel = database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
 
-    hintsPlayerGame = SelectScreen::BalanceText(kHintsText);
-    levelPrefab = FieldTemplate("levelPrefab");
+    balanceText = SelectScreen::BalanceText(kHintsText);
+    levelTileTemplate = FieldTemplate("levelTile");
 }
 
 void LevelSelect::Start() {
     engine::Scene& scene = engine::Engine::Current().GetScene();
     engine::GameObject* container = scene.Find(kContainer);
     const engine::GameObject* databases = scene.Find(LevelContent::kTemplateName);
-    if (!container || !databases || !levelPrefab) {
+    if (!container || !databases || !levelTileTemplate) {
         engine::Engine::Current().GetLog().Error(
             "The level select screen needs \"" + std::string(kContainer) +
             "\", the level databases and its tile template; it shows no levels");
@@ -98,7 +98,8 @@ void LevelSelect::Start() {
 void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase& database,
                             engine::GameObject& container, int index) {
     engine::Scene& scene = engine::Engine::Current().GetScene();
-    engine::GameObject& tile = scene.Instantiate(*levelPrefab, {0, 0, 0}, {0, 0, 0}, &container);
+    engine::GameObject& tile =
+        scene.Instantiate(*levelTileTemplate, {0, 0, 0}, {0, 0, 0}, &container);
     tile.transform.localScale = {1, 1, 1};
     tile.transform.localPosition = SelectScreen::GridCell(*this, index);
 
@@ -111,25 +112,24 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
     }
 
     for (const bool solved : database.Solved())
-        totalSolvedPics += solved ? 1 : 0;
+        solvedInLevel += solved ? 1 : 0;
     const int titles = static_cast<int>(database.Titles().size());
-    SetPartText(tile, "NumberSolved",
-                std::to_string(totalSolvedPics) + "/" + std::to_string(titles));
-    const int percent = titles > 0 ? totalSolvedPics * 100 / titles : 0;
+    SetPartText(tile, "NumberSolved", std::to_string(solvedInLevel) + "/" + std::to_string(titles));
+    const int percent = titles > 0 ? solvedInLevel * 100 / titles : 0;
     if (engine::GameObject* progress = Part(tile, "ProgressBar/Progress")) {
         progress->transform.localPosition = {static_cast<float>(percent) / 100 * kProgressTravel, 0,
                                              0};
     }
     tile.SetName(level.Name());
 
-    if (titles > 0 && totalSolvedPics == titles) {
+    if (titles > 0 && solvedInLevel == titles) {
         if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
         if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
     }
-    if (OverallProgress::totalSolvedWords < database.TitlesToUnlock()) {
+    if (OverallProgress::solvedTitles < database.TitlesToUnlock()) {
         ShowLocked(tile, database);
     }
-    totalSolvedPics = 0;
+    solvedInLevel = 0;
 }
 
 void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& database) {
@@ -154,7 +154,7 @@ void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& data
 }
 
 void LevelSelect::Update() {
-    if (engine::UiText* text = hintsPlayerGame.Get()) {
+    if (engine::UiText* text = balanceText.Get()) {
         text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
     }
 }

@@ -11,7 +11,7 @@ namespace stillframe {
 
 // The level select screen: one tile per level database, in their order, with the level's
 // name, preview, solved count and progress; gold when complete, locked while the overall count
-// is below the level's threshold. Authored fields: "levelPrefab" ({"template": name}) and the
+// is below the level's threshold. Authored fields: "levelTile" ({"template": name}) and the
 // grid the tiles are laid out in, "columns", "cellWidth" and "cellHeight" (reference pixels).
 class LevelSelect : public engine::BehaviourOf<LevelSelect> {
 public:
@@ -23,10 +23,10 @@ public:
     // How far "Progress" travels from no title solved to all of them.
     static constexpr float kProgressTravel = 580;
 
-    const engine::GameObject* levelPrefab = nullptr;
-    int totalSolvedPics = 0;
-    static engine::Handle<LevelDatabase> wordsDB;
-    engine::Handle<engine::UiText> hintsPlayerGame;
+    const engine::GameObject* levelTileTemplate = nullptr;
+    int solvedInLevel = 0;
+    static engine::Handle<LevelDatabase> firstLevel;
+    engine::Handle<engine::UiText> balanceText;
 
     void SoundLightUp();
     void SoundLightDown();

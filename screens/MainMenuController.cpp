@@ -51,8 +51,8 @@ const engine::BehaviourClass& MainMenuController::Class() {
             .Action("OnClickExit", &MainMenuController::OnClickExit)
             .Action("OnClickContinue", &MainMenuController::OnClickContinue)
             .Action("ClearAllData", &MainMenuController::ClearAllData)
-            .Action("OnUserClickPrivacy", &MainMenuController::OnUserClickPrivacy)
-            .Action("OnUserClickAccept", &MainMenuController::OnUserClickAccept)
+            .Action("OpenPrivacyPolicy", &MainMenuController::OpenPrivacyPolicy)
+            .Action("AcceptPrivacy", &MainMenuController::AcceptPrivacy)
             .Action("RateUs", &MainMenuController::RateUs)
             .Action("SoundLightUp", &MainMenuController::SoundLightUp)
             .Action("SoundLightDown", &MainMenuController::SoundLightDown)
@@ -84,7 +84,7 @@ void MainMenuController::Awake() {
 
     engine::GameObject* hints = engine.GetScene().Find(kHintsText);
     if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
-        hintsPlayerGame = text->HandleAs(text);
+        balanceText = text->HandleAs(text);
     } else {
         engine.GetLog().Error(std::string(kHintsText) + ": the shop's balance text is missing");
     }
@@ -97,10 +97,10 @@ void MainMenuController::Start() {
 }
 
 engine::Routine MainMenuController::Initialize() {
-    co_await engine::WaitUntil{[] { return SoundManager::instance != nullptr; }};
+    co_await engine::WaitUntil{[] { return SoundManager::current != nullptr; }};
     engine::GameObject* button = sounds.Get();
     if (!button) co_return;
-    if (!SoundManager::instance->isSounds) {
+    if (!SoundManager::current->soundOn) {
         if (auto* image = button->GetComponent<engine::UiImage>()) image->color.a -= 1;
     }
     if (auto* tap = button->GetComponent<engine::Button>()) {
@@ -118,7 +118,7 @@ engine::Routine MainMenuController::Initialize() {
 void MainMenuController::Update() {
     engine::Engine& engine = engine::Engine::Current();
     if (engine.Input().backPressed) OnBackKey();
-    if (engine::UiText* text = hintsPlayerGame.Get()) {
+    if (engine::UiText* text = balanceText.Get()) {
         text->text = std::to_string(engine.Store().GetInt(Keys::kHintsPlayer));
     }
 }
@@ -157,7 +157,7 @@ void MainMenuController::ClearAllData() {
     engine.LoadScreen(kMenuScreen);
 }
 
-void MainMenuController::OnUserClickPrivacy() {
+void MainMenuController::OpenPrivacyPolicy() {
     const std::string link = Links::PrivacyPolicy(GameSettings::Current().privacySite);
     if (link.empty()) {
         engine::Engine::Current().GetLog().Error(
@@ -168,7 +168,7 @@ void MainMenuController::OnUserClickPrivacy() {
     engine::Engine::Current().OpenUrl(link);
 }
 
-void MainMenuController::OnUserClickAccept() {
+void MainMenuController::AcceptPrivacy() {
     engine::Engine& engine = engine::Engine::Current();
     engine.Store().SetInt(Keys::kPrivacy, 1);
     engine.LoadScreen(kMenuScreen);

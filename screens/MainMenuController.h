@@ -23,7 +23,7 @@ public:
     static constexpr std::string_view kEntranceClip = "MainMenuIn";
     static constexpr std::string_view kHintsText = "MainMenu/Canvas/ShopPopup/YourHints/TotalHints";
 
-    engine::Handle<engine::UiText> hintsPlayerGame;
+    engine::Handle<engine::UiText> balanceText;
     engine::Handle<engine::GameObject> play;
     engine::Handle<engine::GameObject> sounds;
     engine::Handle<engine::GameObject> mainMenu;
@@ -37,8 +37,8 @@ public:
     void OnClickContinue();
     // Erases every stored key and the database object, then starts the menu as on a first run.
     void ClearAllData();
-    void OnUserClickPrivacy();
-    void OnUserClickAccept();
+    void OpenPrivacyPolicy();
+    void AcceptPrivacy();
     void RateUs();
     void SoundLightUp();
     void SoundLightDown();

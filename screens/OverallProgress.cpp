@@ -9,7 +9,7 @@
 
 namespace stillframe {
 
-int OverallProgress::totalSolvedWords = 0;
+int OverallProgress::solvedTitles = 0;
 
 const engine::BehaviourClass& OverallProgress::Class() {
     static const engine::BehaviourClass kClass = engine::BehaviourClass::Of<OverallProgress>();
@@ -18,20 +18,20 @@ const engine::BehaviourClass& OverallProgress::Class() {
 
 void OverallProgress::Start() {
     engine::Engine& engine = engine::Engine::Current();
-    totalSolvedWords = 0;
+    solvedTitles = 0;
     if (const engine::GameObject* databases = engine.GetScene().Find(LevelContent::kTemplateName)) {
         for (const auto& level : databases->Children()) {
             const auto* database = level->GetComponent<LevelDatabase>();
             if (!database || level->IsDestroyed()) continue;
             for (const bool solved : database->Solved()) {
-                ++totalWords;
-                if (solved) ++totalSolvedWords;
+                ++titleCount;
+                if (solved) ++solvedTitles;
             }
         }
     }
     engine::GameObject* counter = engine.GetScene().Find(kCounterText);
     if (auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr) {
-        text->text = std::to_string(totalSolvedWords) + "/" + std::to_string(totalWords);
+        text->text = std::to_string(solvedTitles) + "/" + std::to_string(titleCount);
     } else {
         engine.GetLog().Error(std::string(kCounterText) + ": the overall counter is missing");
     }

@@ -16,8 +16,8 @@ public:
     static constexpr std::string_view kCounterText = "LevelSelect/Canvas/TopBox/TotalSolvedWords";
 
     // Kept between visits, recounted at every start of the screen.
-    static int totalSolvedWords;
-    int totalWords = 0;
+    static int solvedTitles;
+    int titleCount = 0;
 
 protected:
     void Start() override;

@@ -43,26 +43,26 @@ T* PartComponent(engine::GameObject& tile, std::string_view path) {
 
 }  // namespace
 
-std::string PictureSelect::selectedLevel;
+std::string PictureSelect::shownLevel;
 
 const engine::BehaviourClass& PictureSelect::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<PictureSelect>()
-            .Action("TotalHints", &PictureSelect::TotalHints)
+            .Action("ShowHintBalance", &PictureSelect::ShowHintBalance)
             .Action("SoundLightUp", &PictureSelect::SoundLightUp)
             .Action("SoundLightDown", &PictureSelect::SoundLightDown);
     return kClass;
 }
 
 void PictureSelect::Awake() {
-    hintsPlayerGame = SelectScreen::BalanceText(kHintsText);
-    picsImagePrefab = FieldTemplate("picsImagePrefab");
+    balanceText = SelectScreen::BalanceText(kHintsText);
+    pictureTileTemplate = FieldTemplate("pictureTile");
 }
 
 void PictureSelect::Start() {
     engine::Engine& engine = engine::Engine::Current();
     engine::Scene& scene = engine.GetScene();
-    selectedLevel = engine.Store().GetString(Keys::kSelectedLevel);
+    shownLevel = engine.Store().GetString(Keys::kSelectedLevel);
 
     engine::GameObject* container = scene.Find(kContainer);
     if (container) {
@@ -75,14 +75,13 @@ void PictureSelect::Start() {
     }
 
     const engine::GameObject* databases = scene.Find(LevelContent::kTemplateName);
-    engine::GameObject* level = databases ? databases->FindChild(selectedLevel) : nullptr;
+    engine::GameObject* level = databases ? databases->FindChild(shownLevel) : nullptr;
     LevelDatabase* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
-    Words_Database_Selected =
-        database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
-    if (!database || !container || !picsImagePrefab) {
+    levelDatabase = database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
+    if (!database || !container || !pictureTileTemplate) {
         // Only a stale store or a broken layout gets here; an empty screen with its way back
         // is all there is to show.
-        engine.GetLog().Error("The picture select screen has no level \"" + selectedLevel +
+        engine.GetLog().Error("The picture select screen has no level \"" + shownLevel +
                               "\" to show, or no place for its tiles");
         SetText(kTitleText, "");
     } else {
@@ -93,15 +92,15 @@ void PictureSelect::Start() {
         for (int i = 0; i < titles; ++i)
             BuildTile(*database, *container, i);
     }
-    SetText(kCounterText, std::to_string(solvedWords) + "/" + std::to_string(totalWords));
-    TotalHints();
+    SetText(kCounterText, std::to_string(solvedTitles) + "/" + std::to_string(titleCount));
+    ShowHintBalance();
 }
 
 void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject& container,
                               int index) {
     engine::Scene& scene = engine::Engine::Current().GetScene();
     engine::GameObject& tile =
-        scene.Instantiate(*picsImagePrefab, kSpawnPoint, {0, 0, 0}, &container);
+        scene.Instantiate(*pictureTileTemplate, kSpawnPoint, {0, 0, 0}, &container);
     tile.transform.localScale = {1, 1, 1};
     tile.transform.localPosition = SelectScreen::GridCell(*this, index);
 
@@ -120,20 +119,20 @@ void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject&
         if (auto* frame = PartComponent<engine::UiImage>(tile, "PicsComplete"))
             frame->color = kSolved;
         if (preview) preview->color = kFullTint;
-        ++solvedWords;
+        ++solvedTitles;
     }
-    ++totalWords;
+    ++titleCount;
     tile.SetName(std::to_string(index));
 }
 
-void PictureSelect::TotalHints() {
-    if (engine::UiText* text = hintsPlayerGame.Get()) {
+void PictureSelect::ShowHintBalance() {
+    if (engine::UiText* text = balanceText.Get()) {
         text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
     }
 }
 
 void PictureSelect::Update() {
-    TotalHints();
+    ShowHintBalance();
 }
 
 void PictureSelect::SoundLightUp() {

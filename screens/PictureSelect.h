@@ -13,7 +13,7 @@ namespace stillframe {
 
 // The picture select screen: one tile per title of the current level, solved ones marked, the
 // level's counter and the balance. Sits on the object "PicsSelectController". Authored fields:
-// "picsImagePrefab" ({"template": name}) and the grid of the tiles, "columns", "cellWidth" and
+// "pictureTile" ({"template": name}) and the grid of the tiles, "columns", "cellWidth" and
 // "cellHeight" (reference pixels).
 class PictureSelect : public engine::BehaviourOf<PictureSelect> {
 public:
@@ -25,14 +25,14 @@ public:
     static constexpr std::string_view kTitleText = "PicsSelect/Canvas/NameLevel/Title";
     static constexpr std::string_view kCounterText = "PicsSelect/Canvas/TopBox/LevelSolvedWords";
 
-    static std::string selectedLevel;
-    const engine::GameObject* picsImagePrefab = nullptr;
-    engine::Handle<LevelDatabase> Words_Database_Selected;
-    int solvedWords = 0;
-    int totalWords = 0;
-    engine::Handle<engine::UiText> hintsPlayerGame;
+    static std::string shownLevel;
+    const engine::GameObject* pictureTileTemplate = nullptr;
+    engine::Handle<LevelDatabase> levelDatabase;
+    int solvedTitles = 0;
+    int titleCount = 0;
+    engine::Handle<engine::UiText> balanceText;
 
-    void TotalHints();
+    void ShowHintBalance();
     void SoundLightUp();
     void SoundLightDown();
 

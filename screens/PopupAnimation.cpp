@@ -15,10 +15,9 @@ float OffScreenY() {
 }  // namespace
 
 const engine::BehaviourClass& PopupAnimation::Class() {
-    static const engine::BehaviourClass kClass =
-        engine::BehaviourClass::Of<PopupAnimation>()
-            .Action("OpenDialog", &PopupAnimation::OpenDialog)
-            .Action("CloseDialog", &PopupAnimation::CloseDialog);
+    static const engine::BehaviourClass kClass = engine::BehaviourClass::Of<PopupAnimation>()
+                                                     .Action("Open", &PopupAnimation::Open)
+                                                     .Action("Close", &PopupAnimation::Close);
     return kClass;
 }
 
@@ -47,11 +46,11 @@ void PopupAnimation::OnEnable() {
     }
 }
 
-void PopupAnimation::OpenDialog() {
+void PopupAnimation::Open() {
     Object().SetActive(true);
 }
 
-void PopupAnimation::CloseDialog() {
+void PopupAnimation::Close() {
     StopAnimation();
     if (engine::CanvasGroup* group = obscure.Get()) engine::FadeAlpha(*group, 0, kSeconds);
     engine::Handle<engine::GameObject> self = Object().GetHandle();

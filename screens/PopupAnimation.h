@@ -8,7 +8,7 @@
 namespace stillframe {
 
 // The popup animation: each time the popup's object is activated its dimming layer fades in
-// and its panel slides up from below the screen; CloseDialog plays it backwards and then
+// and its panel slides up from below the screen; Close plays it backwards and then
 // deactivates the popup. Authored fields: "popup" (the panel, {"object": "./Panel"}) and
 // "obscure" (the dimming layer, an object with a CanvasGroup).
 class PopupAnimation : public engine::BehaviourOf<PopupAnimation> {
@@ -23,8 +23,8 @@ public:
     engine::Handle<engine::CanvasGroup> obscure;
 
     // Activates the popup, which plays the opening animation; for the controls that open it.
-    void OpenDialog();
-    void CloseDialog();
+    void Open();
+    void Close();
 
 protected:
     void Awake() override;

@@ -26,23 +26,23 @@ void SetLevel(const std::string& level) {
 const engine::BehaviourClass& SelectionTile::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<SelectionTile>()
-            .Action("selectedThisObjectName", &SelectionTile::selectedThisObjectName)
-            .Action("OnClickLevel", &SelectionTile::OnClickLevel)
-            .Action("OnClickPics", &SelectionTile::OnClickPics)
+            .Action("SelectLevel", &SelectionTile::SelectLevel)
+            .Action("OpenLevel", &SelectionTile::OpenLevel)
+            .Action("OpenPicture", &SelectionTile::OpenPicture)
             .Action("SoundLightUp", &SelectionTile::SoundLightUp)
             .Action("SoundLightDown", &SelectionTile::SoundLightDown);
     return kClass;
 }
 
-void SelectionTile::selectedThisObjectName() {
+void SelectionTile::SelectLevel() {
     SetLevel(Object().Name());
 }
 
-void SelectionTile::OnClickLevel() {
+void SelectionTile::OpenLevel() {
     engine::Engine::Current().LoadScreen(kPictureSelectScreen);
 }
 
-void SelectionTile::OnClickPics() {
+void SelectionTile::OpenPicture() {
     const std::string& name = Object().Name();
     int picture = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), picture);

@@ -15,10 +15,10 @@ public:
     static const engine::BehaviourClass& Class();
 
     // The current level becomes this tile's name, and is stored for the picture select screen.
-    void selectedThisObjectName();
-    void OnClickLevel();
+    void SelectLevel();
+    void OpenLevel();
     // The current picture becomes this tile's name read as a number, then the puzzle opens.
-    void OnClickPics();
+    void OpenPicture();
     void SoundLightUp();
     void SoundLightDown();
 

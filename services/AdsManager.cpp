@@ -31,7 +31,7 @@ const engine::BehaviourClass& AdsManager::Class() {
 void AdsManager::Awake() {
     engine::Engine& engine = engine::Engine::Current();
     engine::GameObject* database = engine.GetScene().FindWithTag(LevelContent::kTag);
-    databaseOb = database ? database->GetHandle() : engine::Handle<engine::GameObject>();
+    databases = database ? database->GetHandle() : engine::Handle<engine::GameObject>();
     if (!HasConsent()) return;
     if (auto* banner = database ? database->GetComponent<AdvertisingStart>() : nullptr) {
         banner->SetEnabled(true);

@@ -20,7 +20,7 @@ public:
     static const engine::BehaviourClass& Class();
 
     // The object tagged "GameController", found when the screen is created.
-    engine::Handle<engine::GameObject> databaseOb;
+    engine::Handle<engine::GameObject> databases;
 
     // Shows a loaded rewarded video; without one, or without consent, nothing.
     void GetFreeHints();

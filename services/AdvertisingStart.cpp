@@ -18,26 +18,26 @@ void Log(std::string_view line) {
 const engine::BehaviourClass& AdvertisingStart::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<AdvertisingStart>()
-            .Action("Initialized", &AdvertisingStart::Initialized)
-            .Action("ShowBannerBottom", &AdvertisingStart::ShowBannerBottom);
+            .Action("StartAdvertising", &AdvertisingStart::StartAdvertising)
+            .Action("ShowBanner", &AdvertisingStart::ShowBanner);
     return kClass;
 }
 
 void AdvertisingStart::Start() {
     // Without consent it waits for the next database object: this one never starts again.
     if (!engine::Engine::Current().Store().HasKey(Keys::kPrivacy)) return;
-    Initialized();
+    StartAdvertising();
 }
 
-void AdvertisingStart::Initialized() {
+void AdvertisingStart::StartAdvertising() {
     AdvertisingSdk& ads = AdvertisingSdk::Instance();
     ads.Start(GameSettings::Current().advertisingAppKey,
               {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     ads.SetBannerListener(this, LifetimeToken());
-    ShowBannerBottom();
+    ShowBanner();
 }
 
-void AdvertisingStart::ShowBannerBottom() {
+void AdvertisingStart::ShowBanner() {
     AdvertisingSdk::Instance().Show(AdType::Banner);
 }
 

@@ -18,8 +18,8 @@ public:
 
     // Starts the SDK with the settings' key and all three ad types, listens to the banner and
     // shows it at the bottom.
-    void Initialized();
-    void ShowBannerBottom();
+    void StartAdvertising();
+    void ShowBanner();
 
     void OnBannerLoaded(int height, bool isPrecache) override;
     void OnBannerFailedToLoad() override;

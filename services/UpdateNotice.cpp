@@ -37,7 +37,7 @@ engine::Handle<engine::GameObject> ObjectField(const engine::Behaviour& behaviou
 const engine::BehaviourClass& UpdateNotice::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<UpdateNotice>()
-            .Action("FetchConfigData", &UpdateNotice::FetchConfigData)
+            .Action("FetchLatestVersion", &UpdateNotice::FetchLatestVersion)
             .Action("ShowUpdatePopup", &UpdateNotice::ShowUpdatePopup)
             .Action("OpenStoreLink", &UpdateNotice::OpenStoreLink);
     return kClass;
@@ -49,7 +49,7 @@ void UpdateNotice::Awake() {
 }
 
 void UpdateNotice::Start() {
-    FetchConfigData();
+    FetchLatestVersion();
     engine::GameObject* button = updateButton.Get();
     auto* tap = button ? button->GetComponent<engine::Button>() : nullptr;
     if (!tap) {
@@ -68,21 +68,21 @@ void UpdateNotice::OnDestroy() {
     }
 }
 
-void UpdateNotice::FetchConfigData() {
+void UpdateNotice::FetchLatestVersion() {
     // A build or a test without the service has no notice to give.
     RemoteConfig* config = RemoteConfig::Current();
     if (!config) return;
     config->AddFetchCompleteHandler(LifetimeToken(),
                                     [self = HandleAs(this)](const ConfigResponse& response) {
                                         if (UpdateNotice* notice = self.Get()) {
-                                            notice->RemoteFetchComplete(response);
+                                            notice->OnConfigAnswer(response);
                                         }
                                     });
     // The user and application attribute records carry nothing.
     config->Fetch({}, {});
 }
 
-void UpdateNotice::RemoteFetchComplete(const ConfigResponse& response) {
+void UpdateNotice::OnConfigAnswer(const ConfigResponse& response) {
     // Only the server knows what is published now; a cached number may be long out of date.
     if (response.origin != ConfigOrigin::Server) return;
     const std::optional<std::string>& forced = VersionOverride();
@@ -91,8 +91,8 @@ void UpdateNotice::RemoteFetchComplete(const ConfigResponse& response) {
     if (!version) return;
     const RemoteConfig* config = RemoteConfig::Current();
     if (!config) return;
-    updateVersion = static_cast<float>(config->GetNumber(Update, 0));
-    if (*version < updateVersion) ShowUpdatePopup();
+    latestVersion = static_cast<float>(config->GetNumber(Update, 0));
+    if (*version < latestVersion) ShowUpdatePopup();
 }
 
 void UpdateNotice::ShowUpdatePopup() {

@@ -23,14 +23,14 @@ public:
     static constexpr std::string_view kStorePage = "/store/apps/details?id=";
 
     // The last version number the server gave.
-    float updateVersion = 0;
+    float latestVersion = 0;
     // Its key in the remote configuration.
     std::string Update = "UpdateStr";
     engine::Handle<engine::GameObject> updatePopup;
     engine::Handle<engine::GameObject> updateButton;
 
-    void FetchConfigData();
-    void RemoteFetchComplete(const ConfigResponse& response);
+    void FetchLatestVersion();
+    void OnConfigAnswer(const ConfigResponse& response);
     void ShowUpdatePopup();
     void OpenStoreLink();
 

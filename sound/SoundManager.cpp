@@ -6,7 +6,7 @@
 
 namespace stillframe {
 
-SoundManager* SoundManager::instance = nullptr;
+SoundManager* SoundManager::current = nullptr;
 
 const engine::BehaviourClass& SoundManager::Class() {
     static const engine::BehaviourClass kClass =
@@ -19,16 +19,16 @@ std::string_view SoundManager::SoundName(std::string_view clipName) {
 }
 
 void SoundManager::Awake() {
-    if (instance && instance != this) {
+    if (current && current != this) {
         // The manager's object comes with the main menu, which a player visits again and again;
         // keeping each newcomer would pile up one more persistent manager per visit, so the
         // first one serves the run and the copy goes before it starts.
         engine::KeyValueStore& store = engine::Engine::Current().Store();
-        if (!store.HasKey(Keys::kSounds) && !instance->isSounds) {
+        if (!store.HasKey(Keys::kSounds) && !current->soundOn) {
             // Only a reset deletes the switch while sound is off. A manager starting now would
             // come up on, so the one kept does too, storing nothing until the switch is used.
-            if (engine::AudioSource* player = instance->Player()) player->mute = false;
-            instance->isSounds = true;
+            if (engine::AudioSource* player = current->Player()) player->mute = false;
+            current->soundOn = true;
         }
         Object().GetScene()->Destroy(Object());
         return;
@@ -41,13 +41,13 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void SoundManager::TakeAuthoredFields() {
     const nlohmann::json& fields = Fields();
     if (auto found = fields.find("isSounds"); found != fields.end() && found->is_boolean()) {
-        isSounds = found->get<bool>();
+        soundOn = found->get<bool>();
     }
 
     if (auto found = fields.find("sounds"); found != fields.end() && found->is_array()) {
@@ -77,12 +77,12 @@ void SoundManager::TakeAuthoredFields() {
 }
 
 void SoundManager::Initialize() {
-    instance = this;
-    if (engine::Engine::Current().Store().GetInt(Keys::kSounds, 1) == 0) SetSounds(false);
+    current = this;
+    if (engine::Engine::Current().Store().GetInt(Keys::kSounds, 1) == 0) SetSoundOn(false);
 
-    soundsBag.clear();
+    clipsByName.clear();
     for (const auto& clip : sounds) {
-        if (!clip || !soundsBag.emplace(std::string(SoundName(clip->name)), clip).second) {
+        if (!clip || !clipsByName.emplace(std::string(SoundName(clip->name)), clip).second) {
             engine::Engine::Current().GetLog().Error("There are no sounds available");
             break;
         }
@@ -92,12 +92,12 @@ void SoundManager::Initialize() {
 }
 
 void SoundManager::Play(const std::string& name) {
-    if (instance) instance->PlaySound(name);
+    if (current) current->PlaySound(name);
 }
 
 void SoundManager::PlaySound(const std::string& name) {
-    auto found = soundsBag.find(name);
-    if (found == soundsBag.end()) {
+    auto found = clipsByName.find(name);
+    if (found == clipsByName.end()) {
         // Once per name: an effect played on every tap must not flood the error log.
         if (reportedMissing_.insert(name).second) {
             engine::Engine::Current().GetLog().Error("No sound named \"" + name + "\"");
@@ -107,10 +107,10 @@ void SoundManager::PlaySound(const std::string& name) {
     if (engine::AudioSource* player = Player()) player->PlayOneShot(*found->second);
 }
 
-void SoundManager::SetSounds(bool state) {
+void SoundManager::SetSoundOn(bool state) {
     engine::Engine::Current().Store().SetInt(Keys::kSounds, state ? 1 : 0);
     if (engine::AudioSource* player = Player()) player->mute = !state;
-    isSounds = state;
+    soundOn = state;
 }
 
 engine::AudioSource* SoundManager::Player() {

@@ -17,7 +17,7 @@
 namespace stillframe {
 
 // Plays the game's sound effects by name through one audio source and holds the sound switch,
-// which persists under "Sounds". One manager serves the whole run, reached through instance.
+// which persists under "Sounds". One manager serves the whole run, reached through current.
 // Authored fields: "sounds" (clip names in the assets), "soundsPlayer" ({"object": path} to an
 // AudioSource; its own object's when absent) and "isSounds" (true unless given).
 class SoundManager : public engine::BehaviourOf<SoundManager> {
@@ -27,17 +27,17 @@ public:
 
     std::vector<std::shared_ptr<const engine::AudioClip>> sounds;
     engine::AudioSource* soundsPlayer = nullptr;
-    bool isSounds = true;
-    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> soundsBag;
+    bool soundOn = true;
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clipsByName;
     // The manager in use; empty until one has started.
-    static SoundManager* instance;
+    static SoundManager* current;
 
     // Plays the clip once; effects overlap, and a muted player starts them silently.
     void PlaySound(const std::string& name);
     // PlaySound on the manager in use; nothing before one has started.
     static void Play(const std::string& name);
     // Switches sound on or off and stores the switch.
-    void SetSounds(bool state);
+    void SetSoundOn(bool state);
 
     // A clip's sound name: its name up to the first ".".
     static std::string_view SoundName(std::string_view clipName);

@@ -8,7 +8,7 @@ namespace stillframe {
 
 void SoundSwitch::Toggle(engine::GameObject& button) {
     // The main menu binds the button only once a manager exists.
-    SoundManager* manager = SoundManager::instance;
+    SoundManager* manager = SoundManager::current;
     if (!manager) return;
 
     engine::UiImage* image = button.GetComponent<engine::UiImage>();
@@ -16,12 +16,12 @@ void SoundSwitch::Toggle(engine::GameObject& button) {
         engine::Engine::Current().GetLog().Error(button.Path() +
                                                  ": the sound button has no UiImage");
     }
-    if (manager->isSounds) {
+    if (manager->soundOn) {
         if (image) image->color.a -= 1;
-        manager->SetSounds(false);
+        manager->SetSoundOn(false);
     } else {
         if (image) image->color.a += 1;
-        manager->SetSounds(true);
+        manager->SetSoundOn(true);
     }
 }
 

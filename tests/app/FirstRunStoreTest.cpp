@@ -57,12 +57,12 @@ TEST(FirstRunStoreTest, AFreshStartStoresTheBalanceAndEveryLevelsFlags) {
     for (int level = 1; level <= 10; ++level) {
         const std::string name = "Level_" + std::to_string(level) + "_";
         SCOPED_TRACE(name);
-        const std::string length = "StoredBoolArray:Bool:L:completedWords" + name;
+        const std::string length = "PlayerPrefsArray:Bool:L:completedWords" + name;
         ASSERT_TRUE(stored.count(length));
         EXPECT_EQ(stored.at(length).text, "15");
         for (int i = 0; i < 15; ++i) {
-            const std::string element =
-                "StoredBool:bool:StoredBoolArray:Bool:completedWords" + name + std::to_string(i);
+            const std::string element = "NewPlayerPrefs:bool:PlayerPrefsArray:Bool:completedWords" +
+                                        name + std::to_string(i);
             ASSERT_TRUE(stored.count(element)) << element;
             EXPECT_EQ(stored.at(element).type, "integer");
             EXPECT_EQ(stored.at(element).text, "0");

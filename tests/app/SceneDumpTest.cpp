@@ -71,7 +71,7 @@ protected:
             std::make_shared<engine::Sprite>(engine::Sprite{"button", nullptr, {}});
         auto& button = ok.AddComponent<engine::Button>();
         button.interactable = false;
-        button.onClick = {{"Canvas/Popup", "PopupAnimation.CloseDialog", {}},
+        button.onClick = {{"Canvas/Popup", "PopupAnimation.Close", {}},
                           {"", "ChangeScreen.Load", 1},
                           {"..", "Hints.Use", std::string("letter")}};
         popup.CreateChild("Spare").SetActive(false);
@@ -151,7 +151,7 @@ TEST_F(SceneDumpTest, ListsEveryObjectInTreeOrderWithItsState) {
     EXPECT_EQ(ok.at("components").at(0).at("sprite"), "button");
     EXPECT_EQ(ok.at("components").at(1),
               json::parse(R"json({"type": "Button", "enabled": true, "interactable": false,
-                                  "actions": ["Canvas/Popup: PopupAnimation.CloseDialog",
+                                  "actions": ["Canvas/Popup: PopupAnimation.Close",
                                               "ChangeScreen.Load(1)",
                                               "..: Hints.Use(\"letter\")"]})json"));
     EXPECT_EQ(ObjectAt(dump, "Canvas/Popup").at("components").at(0).at("alpha"), 0.5);

@@ -104,7 +104,7 @@ protected:
         return *object->GetComponent<LevelDatabase>();
     }
     std::vector<bool> StoredFlags(std::string_view level) {
-        return StoredBoolArray::GetBoolArray(Keys::CompletedWords(level));
+        return StoredBoolArray::Get(Keys::CompletedWords(level));
     }
 
     testing_support::TempFolder temp{"stillframe-levels"};
@@ -198,16 +198,16 @@ TEST_F(LevelDatabaseTest, AFirstRunStoresTheAuthoredFlagsAndTheFirstLevelsBalanc
         {"hintsPlayer", "integer:7"},
         {"firstTimeToPlayLevel_1_", "integer:1"},
         {"firstTimeToPlayLevel_2_", "integer:1"},
-        {"StoredBoolArray:Bool:L:completedWordsLevel_1_", "integer:14"},
-        {"StoredBoolArray:Bool:L:completedWordsLevel_2_", "integer:3"},
+        {"PlayerPrefsArray:Bool:L:completedWordsLevel_1_", "integer:14"},
+        {"PlayerPrefsArray:Bool:L:completedWordsLevel_2_", "integer:3"},
     };
     for (int i = 0; i < 14; ++i) {
-        rows["StoredBool:bool:StoredBoolArray:Bool:completedWordsLevel_1_" + std::to_string(i)] =
-            i == 2 ? "integer:1" : "integer:0";
+        rows["NewPlayerPrefs:bool:PlayerPrefsArray:Bool:completedWordsLevel_1_" +
+             std::to_string(i)] = i == 2 ? "integer:1" : "integer:0";
     }
     for (int i = 0; i < 3; ++i)
-        rows["StoredBool:bool:StoredBoolArray:Bool:completedWordsLevel_2_" + std::to_string(i)] =
-            "integer:0";
+        rows["NewPlayerPrefs:bool:PlayerPrefsArray:Bool:completedWordsLevel_2_" +
+             std::to_string(i)] = "integer:0";
     EXPECT_EQ(OnDisk(folder / engine::StoreFile::kFileName), rows);  // no "levelWord" either
 }
 
@@ -228,7 +228,7 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
         LevelDatabase& database = Database("Level_1_");
         database.SetSolved(5, true);
         database.SetSolved(13, true);
-        StoredBoolArray::SetBoolArray(Keys::CompletedWords("Level_1_"), database.Solved());
+        StoredBoolArray::Set(Keys::CompletedWords("Level_1_"), database.Solved());
         Store().SetInt(Keys::kHintsPlayer, 1);
 
         levels[0].fields["words_List"] = Titles(each.titles);
@@ -297,8 +297,7 @@ TEST_F(LevelDatabaseTest, AResetLeavesOneFreshCopySetUpAgainstTheEmptyStore) {
         ASSERT_TRUE(engine->LoadScreenNow(0));
         engine->RunFrame();
         Database("Level_1_").SetSolved(4, true);
-        StoredBoolArray::SetBoolArray(Keys::CompletedWords("Level_1_"),
-                                      Database("Level_1_").Solved());
+        StoredBoolArray::Set(Keys::CompletedWords("Level_1_"), Database("Level_1_").Solved());
         Store().SetInt(Keys::kHintsPlayer, 0);
         levels[1].fields["startHints"] = 99;  // only the first level's balance counts
         auto old = Scene().FindWithTag("GameController")->GetHandle();

@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<engine::Engine> engine;
 };
 
-TEST_F(StoredBoolsTest, GetBoolTellsAbsentFromFalse) {
+TEST_F(StoredBoolsTest, AReadTellsAbsentFromFalse) {
     const std::string key = "Probe";
     const struct {
         const char* stored;
@@ -89,45 +89,45 @@ TEST_F(StoredBoolsTest, GetBoolTellsAbsentFromFalse) {
         } else if (stored != "absent") {
             Store().SetInt(Keys::Bool(key), std::stoi(stored));
         }
-        EXPECT_EQ(StoredBool::GetBool(key, each.defaultValue), each.expected);
+        EXPECT_EQ(StoredBool::Get(key, each.defaultValue), each.expected);
     }
     Store().DeleteAll();
-    EXPECT_FALSE(StoredBool::GetBool(key));
+    EXPECT_FALSE(StoredBool::Get(key));
 }
 
 TEST_F(StoredBoolsTest, AnArrayIsItsLengthThenOneIntegerPerElement) {
     const std::string key = Keys::CompletedWords("Level_1_");
     std::vector<bool> flags(13, false);
     flags[3] = flags[12] = true;
-    StoredBoolArray::SetBoolArray(key, flags);
-    StoredBool::SetBool("Probe", true);
+    StoredBoolArray::Set(key, flags);
+    StoredBool::Set("Probe", true);
     ASSERT_TRUE(Store().Commit());
 
     std::vector<std::string> expected = {
-        "StoredBoolArray:Bool:L:completedWordsLevel_1_=integer:13"};
+        "PlayerPrefsArray:Bool:L:completedWordsLevel_1_=integer:13"};
     for (int i = 0; i < 13; ++i) {
-        expected.push_back("StoredBool:bool:StoredBoolArray:Bool:completedWordsLevel_1_" +
+        expected.push_back("NewPlayerPrefs:bool:PlayerPrefsArray:Bool:completedWordsLevel_1_" +
                            std::to_string(i) + "=integer:" + (i == 3 || i == 12 ? "1" : "0"));
     }
-    expected.push_back("StoredBool:bool:Probe=integer:1");
+    expected.push_back("NewPlayerPrefs:bool:Probe=integer:1");
     EXPECT_EQ(RowsOnDisk(File()), expected);
 
     // A later run reads the same flags back from the file.
     engine.reset();
     engine =
         std::make_unique<engine::Engine>(platform, engine::KeyValueStore::Open(folder, log), log);
-    EXPECT_EQ(StoredBoolArray::GetBoolArray(key), flags);
+    EXPECT_EQ(StoredBoolArray::Get(key), flags);
     EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(StoredBoolsTest, AShorterWriteLeavesOldElementsThatReadsNeverReach) {
     const std::string key = Keys::CompletedWords("Level_2_");
-    StoredBoolArray::SetBoolArray(key, std::vector<bool>(20, true));
+    StoredBoolArray::Set(key, std::vector<bool>(20, true));
     const std::vector<bool> shorter = {false, true, false, true, false, true, false, true,
                                        false, true, false, true, false, true, false};
-    StoredBoolArray::SetBoolArray(key, shorter);
+    StoredBoolArray::Set(key, shorter);
 
-    EXPECT_EQ(StoredBoolArray::GetBoolArray(key), shorter);
+    EXPECT_EQ(StoredBoolArray::Get(key), shorter);
     for (int i = 15; i < 20; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Store().GetInt(Keys::Bool(Keys::BoolArrayElement(key, i)), -1), 1);
@@ -136,8 +136,8 @@ TEST_F(StoredBoolsTest, AShorterWriteLeavesOldElementsThatReadsNeverReach) {
     // Growing again covers the stale keys it reaches; the ones beyond stay unread.
     std::vector<bool> longer = shorter;
     longer.resize(18, false);
-    StoredBoolArray::SetBoolArray(key, longer);
-    EXPECT_EQ(StoredBoolArray::GetBoolArray(key), longer);
+    StoredBoolArray::Set(key, longer);
+    EXPECT_EQ(StoredBoolArray::Get(key), longer);
 }
 
 TEST_F(StoredBoolsTest, ReadsStopAtTheStoredLength) {
@@ -167,16 +167,16 @@ TEST_F(StoredBoolsTest, ReadsStopAtTheStoredLength) {
         Store().SetInt(Keys::Bool(Keys::BoolArrayElement(key, 2)), 7);
         Store().SetInt(Keys::Bool(Keys::BoolArrayElement(key, 4)), 1);
         each.store(Store(), lengthKey);
-        EXPECT_EQ(StoredBoolArray::GetBoolArray(key), each.expected);
+        EXPECT_EQ(StoredBoolArray::Get(key), each.expected);
     }
 }
 
 TEST_F(StoredBoolsTest, AnEmptyArrayWritesOnlyItsLength) {
-    StoredBoolArray::SetBoolArray("Empty", {});
+    StoredBoolArray::Set("Empty", {});
     ASSERT_TRUE(Store().Commit());
     EXPECT_EQ(RowsOnDisk(File()),
-              std::vector<std::string>{"StoredBoolArray:Bool:L:Empty=integer:0"});
-    EXPECT_TRUE(StoredBoolArray::GetBoolArray("Empty").empty());
+              std::vector<std::string>{"PlayerPrefsArray:Bool:L:Empty=integer:0"});
+    EXPECT_TRUE(StoredBoolArray::Get("Empty").empty());
 }
 
 }  // namespace

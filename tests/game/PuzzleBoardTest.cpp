@@ -282,7 +282,7 @@ TEST_F(PuzzleBoardTest, APictureTileNamedOtherThanByNumberChangesNothing) {
         CurrentSelection::picture = -1;
         log.Clear();
         GameObject& tile = game->GetScene().CreateRoot(c.name);
-        tile.AddComponent<SelectionTile>().OnClickPics();
+        tile.AddComponent<SelectionTile>().OpenPicture();
         Frames(1);
         EXPECT_EQ(CurrentSelection::picture, c.picture);
         EXPECT_EQ(game->CurrentScreen(), c.picture >= 0 ? 3 : 0);
@@ -297,8 +297,8 @@ TEST_F(PuzzleBoardTest, ALevelTileSetsAndStoresTheLevel) {
     Start();
     GameObject& tile = game->GetScene().CreateRoot("Level_2_");
     auto& refresh = tile.AddComponent<SelectionTile>();
-    refresh.selectedThisObjectName();
-    refresh.OnClickLevel();
+    refresh.SelectLevel();
+    refresh.OpenLevel();
     Frames(1);
     EXPECT_EQ(CurrentSelection::level, "Level_2_");
     EXPECT_EQ(game->Store().GetString(Keys::kSelectedLevel), "Level_2_");

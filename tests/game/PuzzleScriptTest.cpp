@@ -99,7 +99,7 @@ TEST_F(PuzzleScriptTest, AScriptSolvesAPictureAndTheStoreKeepsIt) {
     engine::HeadlessPlatform platform;
     engine::Engine reader(platform, engine::KeyValueStore::Open(folder / "data", log), log);
     EXPECT_EQ(reader.Store().GetInt(Keys::kHintsPlayer), 11);
-    EXPECT_EQ(StoredBoolArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
+    EXPECT_EQ(StoredBoolArray::Get(Keys::CompletedWords("Level_1_")),
               (std::vector<bool>{true, false, false}));
 }
 

@@ -98,7 +98,7 @@ protected:
     static void StoreSolved(engine::KeyValueStore& store, const std::string& level,
                             const std::vector<bool>& flags) {
         store.SetInt(Keys::FirstTimeToPlay(level), 1);
-        StoredBoolArray::SetBoolArray(Keys::CompletedWords(level), flags);
+        StoredBoolArray::Set(Keys::CompletedWords(level), flags);
     }
 
     // The puzzle of that picture, as its tile opens it, started and one frame in.
@@ -196,7 +196,7 @@ protected:
     int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
     void SetBalance(int balance) { game->Store().SetInt(Keys::kHintsPlayer, balance); }
     std::vector<bool> Solved(const std::string& level) const {
-        return StoredBoolArray::GetBoolArray(Keys::CompletedWords(level));
+        return StoredBoolArray::Get(Keys::CompletedWords(level));
     }
 
     // Sounds started since the last call.

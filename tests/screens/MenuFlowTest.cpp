@@ -89,8 +89,8 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(Level("Level_1_")->Solved(), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(Shown(Menu("PopupGDPR/PanelGDPR")));
     EXPECT_EQ(Text(Menu("PlayButton/Text")), "PLAY");
-    ASSERT_NE(SoundManager::instance, nullptr);
-    EXPECT_TRUE(SoundManager::instance->isSounds);
+    ASSERT_NE(SoundManager::current, nullptr);
+    EXPECT_TRUE(SoundManager::current->soundOn);
     EXPECT_EQ(ImageColor(Menu("SettingsPopup/SoundsButton")).a, 1);
     EXPECT_EQ(Text(Menu("ShopPopup/YourHints/TotalHints")), "7");
 
@@ -101,9 +101,9 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(rows.at("hintsPlayer"), "integer:7");
     for (const char* key : {"Privacy", "Sounds", "RateUs", "SelectedLevel"})
         EXPECT_FALSE(rows.contains(key)) << key;
-    EXPECT_EQ(StoredBoolArray::GetBoolArray(Keys::CompletedWords("Level_1_")),
+    EXPECT_EQ(StoredBoolArray::Get(Keys::CompletedWords("Level_1_")),
               (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(StoredBoolArray::GetBoolArray(Keys::CompletedWords("Level_2_")),
+    EXPECT_EQ(StoredBoolArray::Get(Keys::CompletedWords("Level_2_")),
               (std::vector<bool>{true, true, true}));
 }
 
@@ -179,7 +179,7 @@ TEST_F(MenuTest, TheSoundButtonSwitchesSoundAndKeepsItsLookAcrossVisits) {
 
     // A new menu starts with sound off and shows it, and one tap brings both back.
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_FALSE(SoundManager::instance->isSounds);
+    EXPECT_FALSE(SoundManager::current->soundOn);
     EXPECT_EQ(ImageColor(button).a, authored.a - 1);
     Tap(Menu("SettingsButton"));
     Tap(button);

@@ -156,7 +156,7 @@ TEST_F(AdsMenuEventsTest, AdsManagerAndTheBannerLogEveryEvent) {
             {"banner clicked",
              [this, banner] {
                  ads.MarkLoaded(kBanner);
-                 banner->ShowBannerBottom();
+                 banner->ShowBanner();
              },
              [screen] { screen.tap("HouseBanner/Strip"); },
              {"banner clicked"}},

@@ -136,7 +136,7 @@ TEST_F(UpdateNoticeTest, ANewerVersionFromTheServerShowsThePopup) {
         FramesUntilAnswered();
         EXPECT_EQ(PopupShown(), each.shown);
         ASSERT_NE(Notice(), nullptr);
-        EXPECT_FLOAT_EQ(Notice()->updateVersion, each.read);
+        EXPECT_FLOAT_EQ(Notice()->latestVersion, each.read);
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
     }
 }

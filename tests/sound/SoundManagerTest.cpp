@@ -69,8 +69,8 @@ protected:
     SoundManager& StartMenu() {
         EXPECT_TRUE(engine->LoadScreenNow(0));
         engine->RunFrame();
-        EXPECT_NE(SoundManager::instance, nullptr);
-        return *SoundManager::instance;
+        EXPECT_NE(SoundManager::current, nullptr);
+        return *SoundManager::current;
     }
 
     std::vector<Played> PlayedSounds() const {
@@ -111,13 +111,13 @@ TEST_F(SoundManagerTest, TheStoredSwitchCanOnlyTurnSoundOff) {
         Restart();
 
         ASSERT_TRUE(engine->LoadScreenNow(0));
-        EXPECT_EQ(SoundManager::instance, nullptr);  // the main menu waits for the start
+        EXPECT_EQ(SoundManager::current, nullptr);  // the main menu waits for the start
         ASSERT_FALSE(engine->Store().HasPendingChanges());
         engine->GetScene().RunStartAndUpdate();
 
-        SoundManager* manager = SoundManager::instance;
+        SoundManager* manager = SoundManager::current;
         ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(manager->isSounds, each.on);
+        EXPECT_EQ(manager->soundOn, each.on);
         EXPECT_EQ(manager->soundsPlayer->mute, !each.on);
         EXPECT_EQ(engine->Store().HasPendingChanges(), each.written);
         EXPECT_EQ(engine->Store().HasKey(Keys::kSounds), each.stored >= 0);
@@ -147,12 +147,12 @@ TEST_F(SoundManagerTest, TheTableStopsAtTheFirstCollisionOrEmptyEntry) {
         SoundManager& manager = StartMenu();
 
         std::vector<std::string> names;
-        for (const auto& [name, clip] : manager.soundsBag)
+        for (const auto& [name, clip] : manager.clipsByName)
             names.push_back(name);
         EXPECT_EQ(names, each.names);
         EXPECT_EQ(log.Errors(), each.errors);
-        if (manager.soundsBag.contains("Win")) {
-            EXPECT_EQ(manager.soundsBag.at("Win")->name, "Win.a");
+        if (manager.clipsByName.contains("Win")) {
+            EXPECT_EQ(manager.clipsByName.at("Win")->name, "Win.a");
         }
     }
 }
@@ -162,9 +162,9 @@ TEST_F(SoundManagerTest, EffectsOverlapAndPlaySilentlyWhileMuted) {
     manager.PlaySound("Win");
     manager.PlaySound("Light Up");
     manager.PlaySound("Win");
-    manager.SetSounds(false);
+    manager.SetSoundOn(false);
     manager.PlaySound("Use");
-    manager.SetSounds(true);
+    manager.SetSoundOn(true);
     manager.PlaySound("Lose");
 
     EXPECT_EQ(PlayedSounds(),
@@ -193,13 +193,13 @@ TEST_F(SoundManagerTest, TheSoundButtonTwiceRestoresItsLookAndTheSwitch) {
 
     SoundSwitch::Toggle(button);
     EXPECT_EQ(image.color, (engine::Color{0.2f, 0.4f, 0.6f, 0.75f - 1}));
-    EXPECT_FALSE(manager.isSounds);
+    EXPECT_FALSE(manager.soundOn);
     EXPECT_TRUE(manager.soundsPlayer->mute);
     EXPECT_EQ(engine->Store().GetInt(Keys::kSounds, -1), 0);
 
     SoundSwitch::Toggle(button);
     EXPECT_EQ(image.color, authored);
-    EXPECT_TRUE(manager.isSounds);
+    EXPECT_TRUE(manager.soundOn);
     EXPECT_FALSE(manager.soundsPlayer->mute);
     EXPECT_EQ(engine->Store().GetInt(Keys::kSounds, -1), 1);
 }
@@ -211,25 +211,25 @@ TEST_F(SoundManagerTest, EveryVisitOfTheMenuKeepsTheFirstManager) {
         engine->RunFrame();
     }
     EXPECT_EQ(ManagerCount(), 1);
-    EXPECT_EQ(SoundManager::instance, &first);
+    EXPECT_EQ(SoundManager::current, &first);
     first.PlaySound("Lose");
     EXPECT_EQ(PlayedSounds(), (std::vector<Played>{{"Lose", 1}}));
 
     engine->GetScene().Destroy(first.Object());
-    EXPECT_EQ(SoundManager::instance, nullptr);
+    EXPECT_EQ(SoundManager::current, nullptr);
 }
 
 TEST_F(SoundManagerTest, AfterAResetTheKeptManagerIsOnAgain) {
     SoundManager& manager = StartMenu();
-    manager.SetSounds(false);
+    manager.SetSoundOn(false);
     engine->RunFrame();
 
     engine->Store().DeleteAll();
     engine->LoadScreen(0);
     engine->RunFrame();
 
-    EXPECT_EQ(SoundManager::instance, &manager);
-    EXPECT_TRUE(manager.isSounds);
+    EXPECT_EQ(SoundManager::current, &manager);
+    EXPECT_TRUE(manager.soundOn);
     EXPECT_FALSE(manager.soundsPlayer->mute);
     EXPECT_FALSE(engine->Store().HasKey(Keys::kSounds));
 }
@@ -274,8 +274,8 @@ TEST_F(SoundManagerTest, ThePlayerIsTheAudioSourceTheFieldNames) {
         object->AddComponent<SoundManager>().SetFields(authored);
         engine->GetScene().AddRoot(std::move(object));
         engine->RunFrame();
-        ASSERT_NE(SoundManager::instance, nullptr);
-        SoundManager& manager = *SoundManager::instance;
+        ASSERT_NE(SoundManager::current, nullptr);
+        SoundManager& manager = *SoundManager::current;
         if (speaker) {
             EXPECT_EQ(manager.soundsPlayer, speaker);
         }
@@ -284,11 +284,11 @@ TEST_F(SoundManagerTest, ThePlayerIsTheAudioSourceTheFieldNames) {
             engine->RunFrame();
         }
 
-        manager.SetSounds(false);
+        manager.SetSoundOn(false);
         if (speaker && each.plays) {
             EXPECT_TRUE(speaker->mute);
         }
-        manager.SetSounds(true);
+        manager.SetSoundOn(true);
         manager.PlaySound("Win");
         EXPECT_EQ(platform.PlayedSounds().size() - playedBefore, each.plays ? 1u : 0u);
         EXPECT_EQ(log.Errors().size(), each.reported ? 1u : 0u);
