@@ -70,7 +70,7 @@ BenchGame::BenchGame(const fs::path& content) : folder_(MakeTempFolder("stillfra
     LevelContent(*engine_, content).Load();
     // A returning player's store: consent given, so the ads and the banner run as they do in
     // play.
-    engine_->Store().SetInt(Keys::kPrivacy, 1);
+    engine_->Store().SetInt(Keys::kPrivacyAccepted, 1);
     ready_ = screens && engine_->Store().IsPersistent() && engine_->LoadScreenNow(0);
     if (ready_) Settle();
 }

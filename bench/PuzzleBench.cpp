@@ -67,7 +67,7 @@ void BM_SolveCommit(benchmark::State& state) {
         return;
     }
     const int picture = 0;
-    const std::string flags = stillframe::Keys::CompletedWords(kLevel);
+    const std::string flags = stillframe::Keys::SolvedFlags(kLevel);
     for (auto _ : state) {
         state.PauseTiming();
         // The same title unsolved again, and, for a completing solve, the rest of the level

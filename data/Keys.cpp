@@ -13,11 +13,11 @@ std::string Join(std::string_view prefix, std::string_view rest) {
 
 }  // namespace
 
-std::string FirstTimeToPlay(std::string_view levelName) {
+std::string FlagsWritten(std::string_view levelName) {
     return Join("firstTimeToPlay", levelName);
 }
 
-std::string CompletedWords(std::string_view levelName) {
+std::string SolvedFlags(std::string_view levelName) {
     return Join("completedWords", levelName);
 }
 

@@ -9,17 +9,17 @@ namespace stillframe {
 // the saved state, so no key text is written anywhere else.
 namespace Keys {
 
-inline constexpr std::string_view kHintsPlayer = "hintsPlayer";
-inline constexpr std::string_view kNumberLanguae = "numberLanguae";
-inline constexpr std::string_view kSounds = "Sounds";
-inline constexpr std::string_view kPrivacy = "Privacy";
-inline constexpr std::string_view kRateUs = "RateUs";
+inline constexpr std::string_view kHintBalance = "hintsPlayer";
+inline constexpr std::string_view kLanguage = "numberLanguae";
+inline constexpr std::string_view kSoundOn = "Sounds";
+inline constexpr std::string_view kPrivacyAccepted = "Privacy";
+inline constexpr std::string_view kRated = "RateUs";
 inline constexpr std::string_view kSelectedLevel = "SelectedLevel";
-inline constexpr std::string_view kGameOver = "GameOver";
-inline constexpr std::string_view kLevelWord = "levelWord";
+inline constexpr std::string_view kGameWon = "GameOver";
+inline constexpr std::string_view kTitleCounter = "levelWord";
 
-std::string FirstTimeToPlay(std::string_view levelName);
-std::string CompletedWords(std::string_view levelName);
+std::string FlagsWritten(std::string_view levelName);
+std::string SolvedFlags(std::string_view levelName);
 std::string LevelCompleted(std::string_view levelName);
 
 // The encodings laid over the store: a stored boolean, and a stored boolean array's length and

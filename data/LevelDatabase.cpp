@@ -99,17 +99,17 @@ void LevelDatabase::SetUpAgainstStore() {
     engine::KeyValueStore& store = engine::Engine::Current().Store();
     const std::string& name = Object().Name();
 
-    if (store.HasKey(Keys::kLevelWord)) store.SetInt(Keys::kLevelWord, 1);
+    if (store.HasKey(Keys::kTitleCounter)) store.SetInt(Keys::kTitleCounter, 1);
     // Whichever level database wakes first on an empty store fixes the starting balance.
-    if (!store.HasKey(Keys::kHintsPlayer)) store.SetInt(Keys::kHintsPlayer, startHints_);
-    const bool flagsStored = store.HasKey(Keys::FirstTimeToPlay(name));
+    if (!store.HasKey(Keys::kHintBalance)) store.SetInt(Keys::kHintBalance, startHints_);
+    const bool flagsStored = store.HasKey(Keys::FlagsWritten(name));
 
     const size_t titles = titles_.size();
     solved_.resize(titles, false);
-    const std::string flagsKey = Keys::CompletedWords(name);
+    const std::string flagsKey = Keys::SolvedFlags(name);
     if (!flagsStored) {
         StoredBoolArray::Set(flagsKey, solved_);
-        store.SetInt(Keys::FirstTimeToPlay(name), 1);
+        store.SetInt(Keys::FlagsWritten(name), 1);
         return;
     }
 

@@ -85,11 +85,11 @@ void PuzzleController::Win() {
     }
 
     if (picture < database->Solved().size()) database->SetSolved(picture, true);
-    StoredBoolArray::Set(Keys::CompletedWords(LevelName()), database->Solved());
+    StoredBoolArray::Set(Keys::SolvedFlags(LevelName()), database->Solved());
 
     const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
                                      solvedTitlesInGame) != std::end(kRateMilestones);
-    if (milestone || (solvedTitlesInGame == kLastRateMilestone && !store.HasKey(Keys::kRateUs))) {
+    if (milestone || (solvedTitlesInGame == kLastRateMilestone && !store.HasKey(Keys::kRated))) {
         OpenRateUsPopup();
     }
     if (!store.HasKey(Keys::LevelCompleted(LevelName()))) {

@@ -145,11 +145,11 @@ const TextTable& PuzzleController::Texts() const {
 }
 
 int PuzzleController::HintBalance() const {
-    return engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer);
+    return engine::Engine::Current().Store().GetInt(Keys::kHintBalance);
 }
 
 void PuzzleController::SetHintBalance(int balance) const {
-    engine::Engine::Current().Store().SetInt(Keys::kHintsPlayer, balance);
+    engine::Engine::Current().Store().SetInt(Keys::kHintBalance, balance);
 }
 
 void PuzzleController::Log(std::string_view line) const {

@@ -104,7 +104,7 @@ void PuzzleController::BuildBoard() {
     titleCharacters_ = std::move(characters);
 
     if (n > kPoolSize) {
-        const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kLevelWord);
+        const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kTitleCounter);
         LogError("ERROR IN WORD: #" + std::to_string(levelWord + 1) +
                  ", THE WORD CAN'T CONTAIN MORE THAN 22 LETTERS");
     } else if (n > 0) {
@@ -187,7 +187,7 @@ void PuzzleController::ShowPictureAndTitle() {
 std::shared_ptr<engine::Texture> PuzzleController::TextureFromSprite(
     const std::shared_ptr<const engine::Sprite>& sprite) {
     if (!sprite || !sprite->texture) {
-        const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kLevelWord);
+        const int levelWord = engine::Engine::Current().Store().GetInt(Keys::kTitleCounter);
         LogError("WORD WITHOUT IMAGE: Word #" + std::to_string(levelWord));
         return nullptr;
     }

@@ -194,7 +194,7 @@ void PuzzleController::ContinueAfterLevel() {
     DestroyByName("WinPopup(Clone)");
     if (titlesInGame_ != solvedTitlesInGame + 1 || !winPopupTemplate_) return;
 
-    engine::Engine::Current().Store().SetInt(Keys::kGameOver, 1);
+    engine::Engine::Current().Store().SetInt(Keys::kGameWon, 1);
     SetInteractable("Canvas/ButtonNext", false);
     LockControls();
     SetFieldCollidersEnabled(false);
@@ -226,7 +226,7 @@ void PuzzleController::Rate() {
     // The same store page as the main menu's rate action; without an identifier there is none.
     const std::string link = Links::StoreApp(GameSettings::Current().applicationId);
     if (!link.empty()) engine.OpenUrl(link);
-    engine.Store().SetInt(Keys::kRateUs, 1);
+    engine.Store().SetInt(Keys::kRated, 1);
     DestroyByName("RateUsPopup(Clone)");
     UnlockControls();
     SetInteractable("Canvas/ButtonNext", true);

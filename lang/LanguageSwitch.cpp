@@ -88,15 +88,15 @@ ObjectHandle LanguageSwitch::updatePopup;
 const engine::BehaviourClass& LanguageSwitch::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<LanguageSwitch>()
-            .Action("SetEnglishLang", &LanguageSwitch::SetEnglishLang)
-            .Action("SetRussianLang", &LanguageSwitch::SetRussianLang)
-            .Action("SetDeutschLang", &LanguageSwitch::SetDeutschLang)
-            .Action("SetFrenchLang", &LanguageSwitch::SetFrenchLang)
-            .Action("SetItalianLang", &LanguageSwitch::SetItalianLang)
-            .Action("SetSpanishLang", &LanguageSwitch::SetSpanishLang)
-            .Action("SetPortugueseLang", &LanguageSwitch::SetPortugueseLang)
-            .Action("SetDutchLang", &LanguageSwitch::SetDutchLang)
-            .Action("SetTurkishLang", &LanguageSwitch::SetTurkishLang);
+            .Action("SetEnglish", &LanguageSwitch::SetEnglish)
+            .Action("SetRussian", &LanguageSwitch::SetRussian)
+            .Action("SetGerman", &LanguageSwitch::SetGerman)
+            .Action("SetFrench", &LanguageSwitch::SetFrench)
+            .Action("SetItalian", &LanguageSwitch::SetItalian)
+            .Action("SetSpanish", &LanguageSwitch::SetSpanish)
+            .Action("SetPortuguese", &LanguageSwitch::SetPortuguese)
+            .Action("SetDutch", &LanguageSwitch::SetDutch)
+            .Action("SetTurkish", &LanguageSwitch::SetTurkish);
     return kClass;
 }
 
@@ -129,12 +129,12 @@ void LanguageSwitch::SetUp() {
 
     engine::KeyValueStore& store = engine::Engine::Current().Store();
     LevelDatabase* first = FirstLevel();
-    if (!store.HasKey(Keys::kNumberLanguae)) {
+    if (!store.HasKey(Keys::kLanguage)) {
         if (first && !first->LanguageNames().empty()) {
             // Stored as a text on purpose: the integer read of it gives English until the
             // player picks a language, and the key's presence keeps this from running again.
             languageName = first->LanguageNames().front();
-            store.SetString(Keys::kNumberLanguae, languageName);
+            store.SetString(Keys::kLanguage, languageName);
         } else {
             engine::Engine::Current().GetLog().Error(
                 "Databases/Level_1_: no first level, so no language is stored for a new player");
@@ -178,7 +178,7 @@ void LanguageSwitch::RefreshLanguage() {
 }
 
 void LanguageSwitch::ShowCurrentLanguage() {
-    const int language = engine::Engine::Current().Store().GetInt(Keys::kNumberLanguae, 0);
+    const int language = engine::Engine::Current().Store().GetInt(Keys::kLanguage, 0);
     if (language < 0 || language >= kLanguageCount) return;
     MarkCurrentLanguage();
     if (engine::UiImage* frame = FrameImage(kFrames[static_cast<size_t>(language)])) {
@@ -199,36 +199,36 @@ void LanguageSwitch::MarkCurrentLanguage() {
 }
 
 void LanguageSwitch::ChooseLanguage(int language) {
-    engine::Engine::Current().Store().SetInt(Keys::kNumberLanguae, language);
+    engine::Engine::Current().Store().SetInt(Keys::kLanguage, language);
     SoundManager::Play("Light Switch");
     SetUp();
 }
 
-void LanguageSwitch::SetEnglishLang() {
+void LanguageSwitch::SetEnglish() {
     ChooseLanguage(0);
 }
-void LanguageSwitch::SetRussianLang() {
+void LanguageSwitch::SetRussian() {
     ChooseLanguage(1);
 }
-void LanguageSwitch::SetDeutschLang() {
+void LanguageSwitch::SetGerman() {
     ChooseLanguage(2);
 }
-void LanguageSwitch::SetFrenchLang() {
+void LanguageSwitch::SetFrench() {
     ChooseLanguage(3);
 }
-void LanguageSwitch::SetItalianLang() {
+void LanguageSwitch::SetItalian() {
     ChooseLanguage(4);
 }
-void LanguageSwitch::SetSpanishLang() {
+void LanguageSwitch::SetSpanish() {
     ChooseLanguage(5);
 }
-void LanguageSwitch::SetPortugueseLang() {
+void LanguageSwitch::SetPortuguese() {
     ChooseLanguage(6);
 }
-void LanguageSwitch::SetDutchLang() {
+void LanguageSwitch::SetDutch() {
     ChooseLanguage(7);
 }
-void LanguageSwitch::SetTurkishLang() {
+void LanguageSwitch::SetTurkish() {
     ChooseLanguage(8);
 }
 

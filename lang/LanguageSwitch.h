@@ -40,15 +40,15 @@ public:
     void ShowCurrentLanguage();
     void MarkCurrentLanguage();
 
-    void SetEnglishLang();
-    void SetRussianLang();
-    void SetDeutschLang();
-    void SetFrenchLang();
-    void SetItalianLang();
-    void SetSpanishLang();
-    void SetPortugueseLang();
-    void SetDutchLang();
-    void SetTurkishLang();
+    void SetEnglish();
+    void SetRussian();
+    void SetGerman();
+    void SetFrench();
+    void SetItalian();
+    void SetSpanish();
+    void SetPortuguese();
+    void SetDutch();
+    void SetTurkish();
 
 protected:
     void Awake() override;

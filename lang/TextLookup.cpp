@@ -7,7 +7,7 @@
 namespace stillframe {
 
 int CurrentLanguage() {
-    const int language = engine::Engine::Current().Store().GetInt(Keys::kNumberLanguae, 0);
+    const int language = engine::Engine::Current().Store().GetInt(Keys::kLanguage, 0);
     // The game only ever stores 0..8; anything else came from a hand-edited store, and English
     // beats indexing past the table.
     if (language < 0 || language >= kLanguageCount) return 0;

@@ -155,7 +155,7 @@ void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& data
 
 void LevelSelect::Update() {
     if (engine::UiText* text = balanceText.Get()) {
-        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
+        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintBalance));
     }
 }
 

@@ -89,7 +89,7 @@ void MainMenuController::Awake() {
         engine.GetLog().Error(std::string(kHintsText) + ": the shop's balance text is missing");
     }
 
-    if (!engine.Store().HasKey(Keys::kPrivacy)) SetActive(gdprPopup, true);
+    if (!engine.Store().HasKey(Keys::kPrivacyAccepted)) SetActive(gdprPopup, true);
 }
 
 void MainMenuController::Start() {
@@ -119,7 +119,7 @@ void MainMenuController::Update() {
     engine::Engine& engine = engine::Engine::Current();
     if (engine.Input().backPressed) OnBackKey();
     if (engine::UiText* text = balanceText.Get()) {
-        text->text = std::to_string(engine.Store().GetInt(Keys::kHintsPlayer));
+        text->text = std::to_string(engine.Store().GetInt(Keys::kHintBalance));
     }
 }
 
@@ -170,7 +170,7 @@ void MainMenuController::OpenPrivacyPolicy() {
 
 void MainMenuController::AcceptPrivacy() {
     engine::Engine& engine = engine::Engine::Current();
-    engine.Store().SetInt(Keys::kPrivacy, 1);
+    engine.Store().SetInt(Keys::kPrivacyAccepted, 1);
     engine.LoadScreen(kMenuScreen);
 }
 
@@ -184,7 +184,7 @@ void MainMenuController::RateUs() {
         engine.OpenUrl(link);
     }
     // The player chose to rate; the rate popup is not offered again either way.
-    engine.Store().SetInt(Keys::kRateUs, 1);
+    engine.Store().SetInt(Keys::kRated, 1);
 }
 
 void MainMenuController::SoundLightUp() {

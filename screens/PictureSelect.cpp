@@ -127,7 +127,7 @@ void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject&
 
 void PictureSelect::ShowHintBalance() {
     if (engine::UiText* text = balanceText.Get()) {
-        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
+        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintBalance));
     }
 }
 

@@ -13,7 +13,7 @@ namespace stillframe {
 namespace {
 
 bool HasConsent() {
-    return engine::Engine::Current().Store().HasKey(Keys::kPrivacy);
+    return engine::Engine::Current().Store().HasKey(Keys::kPrivacyAccepted);
 }
 
 void Log(std::string_view line) {
@@ -51,8 +51,8 @@ void AdsManager::GetFreeHints() {
 
 void AdsManager::CreditVideoReward() {
     engine::KeyValueStore& store = engine::Engine::Current().Store();
-    const int balance = store.GetInt(Keys::kHintsPlayer);
-    if (balance < INT_MAX) store.SetInt(Keys::kHintsPlayer, balance + 1);
+    const int balance = store.GetInt(Keys::kHintBalance);
+    if (balance < INT_MAX) store.SetInt(Keys::kHintBalance, balance + 1);
 }
 
 void AdsManager::OnRewardedVideoLoaded(bool) {

@@ -25,7 +25,7 @@ const engine::BehaviourClass& AdvertisingStart::Class() {
 
 void AdvertisingStart::Start() {
     // Without consent it waits for the next database object: this one never starts again.
-    if (!engine::Engine::Current().Store().HasKey(Keys::kPrivacy)) return;
+    if (!engine::Engine::Current().Store().HasKey(Keys::kPrivacyAccepted)) return;
     StartAdvertising();
 }
 

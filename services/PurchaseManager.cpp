@@ -63,7 +63,7 @@ void PurchaseManager::Awake() {
 
 void PurchaseManager::Update() {
     if (engine::UiText* text = totalHints.Get()) {
-        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintsPlayer));
+        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintBalance));
     }
 }
 
@@ -76,8 +76,8 @@ void PurchaseManager::OnPurchaseComplete(const Product& product) {
     if (hints == 0) return;
     engine::KeyValueStore& store = engine::Engine::Current().Store();
     // A balance edited up to the limit stays there rather than wrapping round to a debt.
-    const long long sum = static_cast<long long>(store.GetInt(Keys::kHintsPlayer)) + hints;
-    store.SetInt(Keys::kHintsPlayer, static_cast<int>(std::min<long long>(sum, INT_MAX)));
+    const long long sum = static_cast<long long>(store.GetInt(Keys::kHintBalance)) + hints;
+    store.SetInt(Keys::kHintBalance, static_cast<int>(std::min<long long>(sum, INT_MAX)));
 }
 
 void PurchaseManager::OnPurchaseFailure(const Product& product, PurchaseFailureReason reason) {

@@ -91,7 +91,7 @@ void UpdateNotice::OnConfigAnswer(const ConfigResponse& response) {
     if (!version) return;
     const RemoteConfig* config = RemoteConfig::Current();
     if (!config) return;
-    latestVersion = static_cast<float>(config->GetNumber(Update, 0));
+    latestVersion = static_cast<float>(config->GetNumber(versionKey, 0));
     if (*version < latestVersion) ShowUpdatePopup();
 }
 

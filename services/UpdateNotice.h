@@ -25,7 +25,7 @@ public:
     // The last version number the server gave.
     float latestVersion = 0;
     // Its key in the remote configuration.
-    std::string Update = "UpdateStr";
+    std::string versionKey = "UpdateStr";
     engine::Handle<engine::GameObject> updatePopup;
     engine::Handle<engine::GameObject> updateButton;
 

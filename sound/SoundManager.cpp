@@ -24,7 +24,7 @@ void SoundManager::Awake() {
         // keeping each newcomer would pile up one more persistent manager per visit, so the
         // first one serves the run and the copy goes before it starts.
         engine::KeyValueStore& store = engine::Engine::Current().Store();
-        if (!store.HasKey(Keys::kSounds) && !current->soundOn) {
+        if (!store.HasKey(Keys::kSoundOn) && !current->soundOn) {
             // Only a reset deletes the switch while sound is off. A manager starting now would
             // come up on, so the one kept does too, storing nothing until the switch is used.
             if (engine::AudioSource* player = current->Player()) player->mute = false;
@@ -78,7 +78,7 @@ void SoundManager::TakeAuthoredFields() {
 
 void SoundManager::Initialize() {
     current = this;
-    if (engine::Engine::Current().Store().GetInt(Keys::kSounds, 1) == 0) SetSoundOn(false);
+    if (engine::Engine::Current().Store().GetInt(Keys::kSoundOn, 1) == 0) SetSoundOn(false);
 
     clipsByName.clear();
     for (const auto& clip : sounds) {
@@ -108,7 +108,7 @@ void SoundManager::PlaySound(const std::string& name) {
 }
 
 void SoundManager::SetSoundOn(bool state) {
-    engine::Engine::Current().Store().SetInt(Keys::kSounds, state ? 1 : 0);
+    engine::Engine::Current().Store().SetInt(Keys::kSoundOn, state ? 1 : 0);
     if (engine::AudioSource* player = Player()) player->mute = !state;
     soundOn = state;
 }

@@ -104,7 +104,7 @@ protected:
         return *object->GetComponent<LevelDatabase>();
     }
     std::vector<bool> StoredFlags(std::string_view level) {
-        return StoredBoolArray::Get(Keys::CompletedWords(level));
+        return StoredBoolArray::Get(Keys::SolvedFlags(level));
     }
 
     testing_support::TempFolder temp{"stillframe-levels"};
@@ -228,8 +228,8 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
         LevelDatabase& database = Database("Level_1_");
         database.SetSolved(5, true);
         database.SetSolved(13, true);
-        StoredBoolArray::Set(Keys::CompletedWords("Level_1_"), database.Solved());
-        Store().SetInt(Keys::kHintsPlayer, 1);
+        StoredBoolArray::Set(Keys::SolvedFlags("Level_1_"), database.Solved());
+        Store().SetInt(Keys::kHintBalance, 1);
 
         levels[0].fields["words_List"] = Titles(each.titles);
         levels[0].fields["startHints"] = 50;
@@ -242,7 +242,7 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
             expected[static_cast<size_t>(index)] = true;
         EXPECT_EQ(Database("Level_1_").Solved(), expected);
         EXPECT_EQ(StoredFlags("Level_1_"), expected);
-        EXPECT_EQ(Store().GetInt(Keys::kHintsPlayer), 1);
+        EXPECT_EQ(Store().GetInt(Keys::kHintBalance), 1);
         // Level_2_ is unchanged too, so an unchanged count leaves nothing to commit.
         EXPECT_EQ(Store().HasPendingChanges(), each.titles != 14);
     }
@@ -250,14 +250,14 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
 
 TEST_F(LevelDatabaseTest, LevelWordIsSetOnlyWhereItExists) {
     ASSERT_TRUE(engine->LoadScreenNow(0));
-    EXPECT_FALSE(Store().HasKey(Keys::kLevelWord));
+    EXPECT_FALSE(Store().HasKey(Keys::kTitleCounter));
 
     const struct {
         const char* name;
         void (*seed)(engine::KeyValueStore&);
     } cases[] = {
-        {"an integer", [](engine::KeyValueStore& s) { s.SetInt(Keys::kLevelWord, 0); }},
-        {"a text", [](engine::KeyValueStore& s) { s.SetString(Keys::kLevelWord, "x"); }},
+        {"an integer", [](engine::KeyValueStore& s) { s.SetInt(Keys::kTitleCounter, 0); }},
+        {"a text", [](engine::KeyValueStore& s) { s.SetString(Keys::kTitleCounter, "x"); }},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -265,7 +265,7 @@ TEST_F(LevelDatabaseTest, LevelWordIsSetOnlyWhereItExists) {
         Restart();
         ASSERT_FALSE(Store().HasPendingChanges());
         ASSERT_TRUE(engine->LoadScreenNow(0));
-        EXPECT_EQ(Store().GetInt(Keys::kLevelWord), 1);
+        EXPECT_EQ(Store().GetInt(Keys::kTitleCounter), 1);
         EXPECT_TRUE(Store().HasPendingChanges());
     }
 }
@@ -297,8 +297,8 @@ TEST_F(LevelDatabaseTest, AResetLeavesOneFreshCopySetUpAgainstTheEmptyStore) {
         ASSERT_TRUE(engine->LoadScreenNow(0));
         engine->RunFrame();
         Database("Level_1_").SetSolved(4, true);
-        StoredBoolArray::Set(Keys::CompletedWords("Level_1_"), Database("Level_1_").Solved());
-        Store().SetInt(Keys::kHintsPlayer, 0);
+        StoredBoolArray::Set(Keys::SolvedFlags("Level_1_"), Database("Level_1_").Solved());
+        Store().SetInt(Keys::kHintBalance, 0);
         levels[1].fields["startHints"] = 99;  // only the first level's balance counts
         auto old = Scene().FindWithTag("GameController")->GetHandle();
 
@@ -319,8 +319,8 @@ TEST_F(LevelDatabaseTest, AResetLeavesOneFreshCopySetUpAgainstTheEmptyStore) {
         authored[2] = true;
         EXPECT_EQ(Database("Level_1_").Solved(), authored);
         EXPECT_EQ(StoredFlags("Level_1_"), authored);
-        EXPECT_EQ(Store().GetInt(Keys::kHintsPlayer), 7);
-        EXPECT_EQ(Store().GetInt(Keys::FirstTimeToPlay("Level_2_")), 1);
+        EXPECT_EQ(Store().GetInt(Keys::kHintBalance), 7);
+        EXPECT_EQ(Store().GetInt(Keys::FlagsWritten("Level_2_")), 1);
         engine->RunFrame();
         EXPECT_EQ(Scene().FindAllWithTag("GameController"), copies);
 

@@ -96,7 +96,7 @@ TEST_F(StoredBoolsTest, AReadTellsAbsentFromFalse) {
 }
 
 TEST_F(StoredBoolsTest, AnArrayIsItsLengthThenOneIntegerPerElement) {
-    const std::string key = Keys::CompletedWords("Level_1_");
+    const std::string key = Keys::SolvedFlags("Level_1_");
     std::vector<bool> flags(13, false);
     flags[3] = flags[12] = true;
     StoredBoolArray::Set(key, flags);
@@ -121,7 +121,7 @@ TEST_F(StoredBoolsTest, AnArrayIsItsLengthThenOneIntegerPerElement) {
 }
 
 TEST_F(StoredBoolsTest, AShorterWriteLeavesOldElementsThatReadsNeverReach) {
-    const std::string key = Keys::CompletedWords("Level_2_");
+    const std::string key = Keys::SolvedFlags("Level_2_");
     StoredBoolArray::Set(key, std::vector<bool>(20, true));
     const std::vector<bool> shorter = {false, true, false, true, false, true, false, true,
                                        false, true, false, true, false, true, false};

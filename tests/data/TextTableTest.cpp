@@ -130,25 +130,25 @@ TEST_F(TextLookupTest, NoLanguageStoredGivesEnglish) {
 }
 
 TEST_F(TextLookupTest, StoredLanguageChoosesTheRow) {
-    Store().SetInt(Keys::kNumberLanguae, 1);
+    Store().SetInt(Keys::kLanguage, 1);
     EXPECT_EQ(CurrentLanguage(), 1);
     EXPECT_EQ(Text(table, 0), "ИГРАТЬ");
-    Store().SetInt(Keys::kNumberLanguae, 8);
+    Store().SetInt(Keys::kLanguage, 8);
     EXPECT_EQ(Text(table, 9), "TAHMİN ET");
 }
 
 TEST_F(TextLookupTest, EachLookupReadsTheStoreAfresh) {
-    Store().SetInt(Keys::kNumberLanguae, 2);
+    Store().SetInt(Keys::kLanguage, 2);
     EXPECT_EQ(Text(table, 3), "SPRACHE");
-    Store().SetInt(Keys::kNumberLanguae, 3);
+    Store().SetInt(Keys::kLanguage, 3);
     EXPECT_EQ(Text(table, 3), "LANGUE");
 }
 
 TEST_F(TextLookupTest, UnusableStoredValueFallsBackToEnglish) {
-    Store().SetString(Keys::kNumberLanguae, "1");
+    Store().SetString(Keys::kLanguage, "1");
     EXPECT_EQ(Text(table, 0), "PLAY");
     for (int stored : {-1, kLanguageCount, 1000}) {
-        Store().SetInt(Keys::kNumberLanguae, stored);
+        Store().SetInt(Keys::kLanguage, stored);
         EXPECT_EQ(CurrentLanguage(), 0) << stored;
         EXPECT_EQ(Text(table, 0), "PLAY") << stored;
     }

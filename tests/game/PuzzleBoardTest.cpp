@@ -143,7 +143,7 @@ TEST_F(PuzzleBoardTest, RussianTakesItsTitleAndTheFirst27LettersOfItsAlphabet) {
         SCOPED_TRACE("seed " + std::to_string(each));
         seed = each;
         Start(kPuzzleLevels,
-              [](engine::KeyValueStore& store) { store.SetInt(Keys::kNumberLanguae, 1); });
+              [](engine::KeyValueStore& store) { store.SetInt(Keys::kLanguage, 1); });
         Open("Level_1_", 0);  // ЧЕЛЮСТИ
         std::vector<std::string> names;
         for (const GameObject* field : Fields())
@@ -165,8 +165,7 @@ TEST_F(PuzzleBoardTest, RussianTakesItsTitleAndTheFirst27LettersOfItsAlphabet) {
         }
     }
     // Every other language plays the English title.
-    Start(kPuzzleLevels,
-          [](engine::KeyValueStore& store) { store.SetInt(Keys::kNumberLanguae, 2); });
+    Start(kPuzzleLevels, [](engine::KeyValueStore& store) { store.SetInt(Keys::kLanguage, 2); });
     Open("Level_1_", 0);
     EXPECT_EQ(FieldLetters().size(), 4u);
     EXPECT_EQ(Fields().front()->Name(), "J_fieldAnswer");

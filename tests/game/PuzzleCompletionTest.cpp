@@ -42,7 +42,7 @@ TEST_F(PuzzleCompletionTest, TheLastTitleOfALevelCompletesItAndOpensTheWinPopup)
     // The game is not over: 2 of 14 were solved at setup.
     Tap(popup->FindChild("ContinueLevelWinButton"));
     EXPECT_EQ(WinPopupOf(game->GetScene()), nullptr);
-    EXPECT_FALSE(game->Store().HasKey(Keys::kGameOver));
+    EXPECT_FALSE(game->Store().HasKey(Keys::kGameWon));
     EXPECT_TRUE(Interactable("Canvas/ButtonNext"));
     EXPECT_TRUE(Fields().front()->GetComponent<engine::BoxCollider2D>()->Enabled());
 
@@ -64,7 +64,7 @@ TEST_F(PuzzleCompletionTest, ContinuingFromTheGamesLastTitleOpensTheGameWonPopup
     Sounds();
     Tap(WinPopupOf(game->GetScene())->FindChild("ContinueLevelWinButton"));
 
-    EXPECT_EQ(game->Store().GetInt(Keys::kGameOver), 1);
+    EXPECT_EQ(game->Store().GetInt(Keys::kGameWon), 1);
     GameObject* popup = WinPopupOf(game->GetScene());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(TextMeshOf(popup->FindChild("WinGameText")), "YOU WIN GAME!");
@@ -102,7 +102,7 @@ TEST_F(PuzzleCompletionTest, TheRatePopupFollowsTheSolveAtTheMilestones) {
             std::vector<bool> flags(320, false);
             std::fill_n(flags.begin(), c.solvedAtSetup, true);
             StoreSolved(store, "Level_1_", flags);
-            if (c.rated) store.SetInt(Keys::kRateUs, 1);
+            if (c.rated) store.SetInt(Keys::kRated, 1);
         });
         Open("Level_1_", c.solvedAtSetup);
         Spell({"J", "A", "W", "S"});
@@ -123,7 +123,7 @@ TEST_F(PuzzleCompletionTest, TheRatePopupFollowsTheSolveAtTheMilestones) {
             Tap(popup->FindChild("RateButton"));
             ASSERT_EQ(platform.OpenedUrls().size(), opened + 1);
             EXPECT_EQ(platform.OpenedUrls().back(), "market://details?id=com.example.stillframe");
-            EXPECT_EQ(game->Store().GetInt(Keys::kRateUs), 1);
+            EXPECT_EQ(game->Store().GetInt(Keys::kRated), 1);
         }
         EXPECT_EQ(game->GetScene().FindByName("RateUsPopup(Clone)"), nullptr);
         EXPECT_TRUE(Interactable("Canvas/ButtonNext"));

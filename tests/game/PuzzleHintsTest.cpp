@@ -30,7 +30,7 @@ TEST_F(PuzzleHintsTest, PaidHintsChargeAsTheyAlwaysHave) {
         SCOPED_TRACE(std::string(c.hint) + " from " + std::to_string(c.balance));
         Start(kPuzzleLevels, [&](engine::KeyValueStore& store) {
             store.DeleteAll();
-            store.SetInt(Keys::kHintsPlayer, c.balance);
+            store.SetInt(Keys::kHintBalance, c.balance);
         });
         Open("Level_1_", 1);  // TOY STORY
         Tap(c.hint);

@@ -24,7 +24,7 @@ TEST_F(PuzzleKeyboardTest, TypedLettersActAsTapsAndBackspaceReturnsTheLastLetter
 
 TEST_F(PuzzleKeyboardTest, CyrillicLettersMatchTheirCapitals) {
     Start();
-    game->Store().SetInt(Keys::kNumberLanguae, 1);
+    game->Store().SetInt(Keys::kLanguage, 1);
     Open("Level_1_", 2);  // ЧУЖОЙ
     platform.QueueText("чужой");
     Frames(1);

@@ -98,8 +98,8 @@ TEST_F(PuzzleScriptTest, AScriptSolvesAPictureAndTheStoreKeepsIt) {
     log.SetEcho(false);
     engine::HeadlessPlatform platform;
     engine::Engine reader(platform, engine::KeyValueStore::Open(folder / "data", log), log);
-    EXPECT_EQ(reader.Store().GetInt(Keys::kHintsPlayer), 11);
-    EXPECT_EQ(StoredBoolArray::Get(Keys::CompletedWords("Level_1_")),
+    EXPECT_EQ(reader.Store().GetInt(Keys::kHintBalance), 11);
+    EXPECT_EQ(StoredBoolArray::Get(Keys::SolvedFlags("Level_1_")),
               (std::vector<bool>{true, false, false}));
 }
 

@@ -97,8 +97,8 @@ protected:
     // Solved flags as the level databases read them at start.
     static void StoreSolved(engine::KeyValueStore& store, const std::string& level,
                             const std::vector<bool>& flags) {
-        store.SetInt(Keys::FirstTimeToPlay(level), 1);
-        StoredBoolArray::Set(Keys::CompletedWords(level), flags);
+        store.SetInt(Keys::FlagsWritten(level), 1);
+        StoredBoolArray::Set(Keys::SolvedFlags(level), flags);
     }
 
     // The puzzle of that picture, as its tile opens it, started and one frame in.
@@ -193,10 +193,10 @@ protected:
         return object && object->GetComponent<engine::BoxCollider2D>()->Enabled();
     }
 
-    int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
-    void SetBalance(int balance) { game->Store().SetInt(Keys::kHintsPlayer, balance); }
+    int Balance() const { return game->Store().GetInt(Keys::kHintBalance); }
+    void SetBalance(int balance) { game->Store().SetInt(Keys::kHintBalance, balance); }
     std::vector<bool> Solved(const std::string& level) const {
-        return StoredBoolArray::Get(Keys::CompletedWords(level));
+        return StoredBoolArray::Get(Keys::SolvedFlags(level));
     }
 
     // Sounds started since the last call.

@@ -188,7 +188,7 @@ protected:
         }
         std::set<std::string> solved;
         for (const Level& level : levels_) {
-            const std::string flags = stillframe::Keys::CompletedWords(level.name);
+            const std::string flags = stillframe::Keys::SolvedFlags(level.name);
             const auto length = store.ints.find(stillframe::Keys::BoolArrayLength(flags));
             for (int i = 0; i < level.titles; ++i) {
                 const auto element = store.ints.find(
@@ -205,7 +205,7 @@ protected:
         }
         for (const std::string& title : before)
             EXPECT_TRUE(solved.contains(title)) << title << " was solved, and is lost";
-        const auto hints = store.ints.find(std::string(stillframe::Keys::kHintsPlayer));
+        const auto hints = store.ints.find(std::string(stillframe::Keys::kHintBalance));
         if (hints == store.ints.end()) {
             // Only a store killed before its first commit has no balance, and no solve either.
             EXPECT_TRUE(solved.empty());

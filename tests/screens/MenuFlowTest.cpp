@@ -101,9 +101,9 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(rows.at("hintsPlayer"), "integer:7");
     for (const char* key : {"Privacy", "Sounds", "RateUs", "SelectedLevel"})
         EXPECT_FALSE(rows.contains(key)) << key;
-    EXPECT_EQ(StoredBoolArray::Get(Keys::CompletedWords("Level_1_")),
+    EXPECT_EQ(StoredBoolArray::Get(Keys::SolvedFlags("Level_1_")),
               (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(StoredBoolArray::Get(Keys::CompletedWords("Level_2_")),
+    EXPECT_EQ(StoredBoolArray::Get(Keys::SolvedFlags("Level_2_")),
               (std::vector<bool>{true, true, true}));
 }
 

@@ -141,7 +141,7 @@ protected:
         ASSERT_NE(database, nullptr) << level;
         ASSERT_LT(static_cast<size_t>(title), database->Solved().size()) << level;
         database->SetSolved(static_cast<size_t>(title), true);
-        StoredBoolArray::Set(Keys::CompletedWords(level), database->Solved());
+        StoredBoolArray::Set(Keys::SolvedFlags(level), database->Solved());
     }
 
     // key -> "integer:7" or "text:English", as the committed file holds it.

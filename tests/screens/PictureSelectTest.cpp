@@ -67,7 +67,7 @@ TEST_F(PictureSelectTest, ABalanceChangedElsewhereShowsWithinAFrame) {
     ASSERT_NO_FATAL_FAILURE(OpenLevel("Level_2_"));
     EXPECT_EQ(Text("PicsSelect/Canvas/NameLevel/Title"), "TWO");
     EXPECT_EQ(Text("PicsSelect/Canvas/TopBox/LevelSolvedWords"), "3/3");
-    game->Store().SetInt(Keys::kHintsPlayer, 253);
+    game->Store().SetInt(Keys::kHintBalance, 253);
     Frames(1);
     EXPECT_EQ(Text("PicsSelect/Canvas/TopBox/Hints"), "253");
 }

@@ -189,7 +189,8 @@ protected:
 };
 
 TEST_F(AdsPuzzleEventsTest, PuzzleControllerLogsEveryVideoAndInterstitialEvent) {
-    Start(kPuzzleLevels, [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacy, 1); });
+    Start(kPuzzleLevels,
+          [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
     AdvertisingSdk::Attach(*game);
     Open("Level_1_", 0);
     ASSERT_TRUE(ads.IsStarted());

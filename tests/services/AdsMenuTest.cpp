@@ -43,7 +43,7 @@ protected:
         Settle();
     }
 
-    int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
+    int Balance() const { return game->Store().GetInt(Keys::kHintBalance); }
     std::string BalanceText() const { return Text(Menu("ShopPopup/YourHints/TotalHints")); }
     AdvertisingStart* Banner() const {
         GameObject* databases = Find("Databases");

@@ -25,7 +25,8 @@ protected:
     }
 
     void StartWithConsent() {
-        Start(kPuzzleLevels, [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacy, 1); });
+        Start(kPuzzleLevels,
+              [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
         AdvertisingSdk::Attach(*game);
         ASSERT_TRUE(ads.IsStarted());
     }

@@ -77,9 +77,9 @@ protected:
         GameObject* text = game->GetScene().Find(std::string(kShop) + "YourHints/TotalHints");
         return text ? text->GetComponent<engine::UiText>()->text : "<no balance text>";
     }
-    int Balance() const { return game->Store().GetInt(Keys::kHintsPlayer); }
+    int Balance() const { return game->Store().GetInt(Keys::kHintBalance); }
     void SetBalance(int hints) {
-        game->Store().SetInt(Keys::kHintsPlayer, hints);
+        game->Store().SetInt(Keys::kHintBalance, hints);
         game->RunFrame();
     }
     PurchaseManager& Manager() const {

@@ -107,7 +107,7 @@ TEST_F(SoundManagerTest, TheStoredSwitchCanOnlyTurnSoundOff) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         engine->Store().DeleteAll();
-        if (each.stored >= 0) engine->Store().SetInt(Keys::kSounds, each.stored);
+        if (each.stored >= 0) engine->Store().SetInt(Keys::kSoundOn, each.stored);
         Restart();
 
         ASSERT_TRUE(engine->LoadScreenNow(0));
@@ -120,8 +120,8 @@ TEST_F(SoundManagerTest, TheStoredSwitchCanOnlyTurnSoundOff) {
         EXPECT_EQ(manager->soundOn, each.on);
         EXPECT_EQ(manager->soundsPlayer->mute, !each.on);
         EXPECT_EQ(engine->Store().HasPendingChanges(), each.written);
-        EXPECT_EQ(engine->Store().HasKey(Keys::kSounds), each.stored >= 0);
-        EXPECT_EQ(engine->Store().GetInt(Keys::kSounds, -1), each.stored);
+        EXPECT_EQ(engine->Store().HasKey(Keys::kSoundOn), each.stored >= 0);
+        EXPECT_EQ(engine->Store().GetInt(Keys::kSoundOn, -1), each.stored);
         EXPECT_TRUE(manager->Object().IsPersistent());
     }
 }
@@ -195,13 +195,13 @@ TEST_F(SoundManagerTest, TheSoundButtonTwiceRestoresItsLookAndTheSwitch) {
     EXPECT_EQ(image.color, (engine::Color{0.2f, 0.4f, 0.6f, 0.75f - 1}));
     EXPECT_FALSE(manager.soundOn);
     EXPECT_TRUE(manager.soundsPlayer->mute);
-    EXPECT_EQ(engine->Store().GetInt(Keys::kSounds, -1), 0);
+    EXPECT_EQ(engine->Store().GetInt(Keys::kSoundOn, -1), 0);
 
     SoundSwitch::Toggle(button);
     EXPECT_EQ(image.color, authored);
     EXPECT_TRUE(manager.soundOn);
     EXPECT_FALSE(manager.soundsPlayer->mute);
-    EXPECT_EQ(engine->Store().GetInt(Keys::kSounds, -1), 1);
+    EXPECT_EQ(engine->Store().GetInt(Keys::kSoundOn, -1), 1);
 }
 
 TEST_F(SoundManagerTest, EveryVisitOfTheMenuKeepsTheFirstManager) {
@@ -231,7 +231,7 @@ TEST_F(SoundManagerTest, AfterAResetTheKeptManagerIsOnAgain) {
     EXPECT_EQ(SoundManager::current, &manager);
     EXPECT_TRUE(manager.soundOn);
     EXPECT_FALSE(manager.soundsPlayer->mute);
-    EXPECT_FALSE(engine->Store().HasKey(Keys::kSounds));
+    EXPECT_FALSE(engine->Store().HasKey(Keys::kSoundOn));
 }
 
 TEST_F(SoundManagerTest, ThePlayerIsTheAudioSourceTheFieldNames) {
