@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class Component;

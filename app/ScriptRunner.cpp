@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/SceneDump.h"
-#include "engine/core/Camera.h"
+#include "engine/base/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace stillframe {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/AnswerRowLayout.h"
-#include "engine/core/Camera.h"
+#include "engine/base/Camera.h"
 
 namespace stillframe {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace stillframe {

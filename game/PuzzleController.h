@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "data/LevelDatabase.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
 #include "services/AdvertisingSdk.h"
 
 namespace engine {

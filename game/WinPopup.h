@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 
 namespace stillframe {

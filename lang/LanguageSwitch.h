@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/LevelDatabase.h"
+#include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "engine/core/Handle.h"
 #include "engine/core/Sprite.h"
 
 namespace stillframe {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/LevelDatabase.h"
+#include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
 #include "engine/core/UiText.h"
 
 namespace stillframe {

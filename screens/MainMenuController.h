@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "engine/core/Handle.h"
 #include "engine/core/UiText.h"
 #include "engine/routine/Routine.h"
 

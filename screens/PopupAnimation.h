@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/CanvasGroup.h"
-#include "engine/core/Handle.h"
 
 namespace stillframe {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/UiText.h"
 
 namespace stillframe {

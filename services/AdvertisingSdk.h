@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "services/HouseAds.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/base/Handle.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
 #include "engine/core/UiText.h"
 
 namespace stillframe {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Handle.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "engine/core/Handle.h"
 #include "engine/core/UiText.h"
 #include "services/PurchaseService.h"
 

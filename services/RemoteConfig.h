@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "services/HttpFetch.h"
 
 namespace engine {

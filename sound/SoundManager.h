@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Handle.h"
 #include "engine/core/Assets.h"
 #include "engine/core/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
-#include "engine/core/Handle.h"
 
 namespace stillframe {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace engine {
 

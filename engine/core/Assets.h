@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/base/Texture.h"
 #include "engine/core/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
 
 namespace engine {
 

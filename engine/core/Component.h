@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Camera.h"
+#include "engine/base/Camera.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/GameObject.h"

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Camera.h"
+#include "engine/base/Log.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Camera.h"
-#include "engine/core/Input.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollDrag.h"
+#include "engine/platform/Input.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/routine/Tweener.h"
 

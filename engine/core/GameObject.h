@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 
 namespace engine {
 

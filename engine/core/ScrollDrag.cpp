@@ -1,9 +1,9 @@
 #include "engine/core/ScrollDrag.h"
 
-#include "engine/core/Camera.h"
-#include "engine/core/Input.h"
+#include "engine/base/Camera.h"
 #include "engine/core/InterfaceOrder.h"
 #include "engine/core/ScrollRect.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 

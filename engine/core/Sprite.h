@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 
 namespace engine {
 

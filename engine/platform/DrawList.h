@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 
 namespace engine {
 

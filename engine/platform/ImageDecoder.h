@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/Camera.h"
-#include "engine/core/Math.h"
+#include "engine/base/Camera.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/Input.h"
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 #include "engine/platform/DrawList.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 

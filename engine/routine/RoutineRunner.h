@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/routine/Ease.h"
 
 namespace engine {

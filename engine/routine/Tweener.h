@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/routine/Tween.h"
 
 namespace engine {

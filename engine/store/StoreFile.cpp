@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/StoreSql.h"
 
 namespace fs = std::filesystem;

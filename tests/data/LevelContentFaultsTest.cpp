@@ -9,8 +9,8 @@
 
 #include "data/LevelContent.h"
 #include "data/LevelDatabase.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/TempFolder.h"

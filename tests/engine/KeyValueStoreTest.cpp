@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/routine/RoutineRunner.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace {
 

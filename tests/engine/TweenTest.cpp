@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/routine/Ease.h"
 #include "engine/routine/Tweener.h"
 

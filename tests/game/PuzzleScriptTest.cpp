@@ -7,8 +7,8 @@
 
 #include "data/Keys.h"
 #include "data/StoredBoolArray.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/RunApp.h"

@@ -1,13 +1,13 @@
-#include "engine/platform/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "sound/SoundManager.h"
 #include "tests/screens/MenuTestSupport.h"
 

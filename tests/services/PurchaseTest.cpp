@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "data/Keys.h"
+#include "engine/base/Log.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"

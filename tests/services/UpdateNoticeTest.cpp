@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/GameSettings.h"
+#include "engine/base/Log.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "services/RemoteConfig.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/Keys.h"
+#include "engine/base/Log.h"
 #include "engine/core/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/UiImage.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlRenderer.h"

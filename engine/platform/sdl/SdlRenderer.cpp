@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Camera.h"
-#include "engine/core/Log.h"
+#include "engine/base/Camera.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 #include <algorithm>
 

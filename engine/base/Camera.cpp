@@ -1,4 +1,4 @@
-#include "engine/core/Camera.h"
+#include "engine/base/Camera.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 
