@@ -7,6 +7,7 @@
 #include "data/LevelContent.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLoader.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -50,7 +51,7 @@ void CheckSoundNames(const fs::path& folder, std::vector<std::string>& faults) {
                          ": its sound name is " + Quoted(name) + ", as is that of sounds/" +
                          first->second.string() + "; the game can play only one of them");
     }
-    for (std::string_view sound : kPlayedSounds) {
+    for (std::string_view sound : Sounds::kPlayed) {
         if (byName.contains(sound)) continue;
         faults.push_back(engine::ShownContentName(folder, "sounds") + ": no clip for the sound " +
                          Quoted(sound) + ", which the game plays");

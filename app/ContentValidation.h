@@ -1,16 +1,10 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace stillframe {
-
-// The sound names the game plays; each needs a clip in sounds/.
-inline constexpr std::array<std::string_view, 7> kPlayedSounds = {
-    "Button Letter", "Light Up", "Light Down", "Light Switch", "Win", "Lose", "Use"};
 
 // What `stillframe validate` found in a content folder.
 struct ContentReport {
