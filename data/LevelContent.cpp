@@ -13,7 +13,6 @@
 #include "engine/content/JsonFields.h"
 #include "engine/content/LayoutReader.h"
 #include "engine/content/MediaLoader.h"
-#include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 
@@ -23,11 +22,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// AdvertisingStart's class name (services/AdvertisingStart.h).
-constexpr std::string_view kBannerClass = "AdvertisingStart";
-
-constexpr const char* kIntegers[] = {"howManyQuizSolvedNeedToUnlock", "startHints", "rewardHints",
-                                     "hintAddOneLetter", "hintSolvePics"};
+constexpr struct {
+    const char* key;
+    int LevelRecord::*value;
+} kIntegers[] = {{"howManyQuizSolvedNeedToUnlock", &LevelRecord::titlesToUnlock},
+                 {"startHints", &LevelRecord::startHints},
+                 {"rewardHints", &LevelRecord::rewardHints},
+                 {"hintAddOneLetter", &LevelRecord::revealLetterCost},
+                 {"hintSolvePics", &LevelRecord::solveTitleCost}};
 
 std::string Quoted(std::string_view text) {
     std::string quoted;
@@ -60,8 +62,9 @@ std::optional<std::vector<std::string>> RequiredTexts(LevelReading& level, std::
 }
 
 // One text per language, padded so that a lookup at any language index finds one.
-Json PerLanguage(LevelReading& level, std::string_view key,
-                 const std::optional<std::vector<std::string>>& texts, const std::string& filler) {
+std::vector<std::string> PerLanguage(LevelReading& level, std::string_view key,
+                                     const std::optional<std::vector<std::string>>& texts,
+                                     const std::string& filler) {
     std::vector<std::string> padded = texts.value_or(std::vector<std::string>{});
     if (texts && padded.size() < kLanguageCount) {
         level.fields.KeyError(key, "has " + std::to_string(padded.size()) + " entries; it needs " +
@@ -124,31 +127,31 @@ std::shared_ptr<engine::Texture> DeferredPicture(
     return engine::Texture::Deferred(path, std::move(measure), std::move(decode));
 }
 
-// The sprite named by the picture's path, loaded now unless it already is; nothing, with the
+// The sprite named by the picture's path, loaded now unless it already is; null, with the
 // reason in `problem`, when it cannot be. Read now, the file is checked and its size read at
 // once; for the game only what the path itself tells is checked here.
-std::optional<std::string> LoadPicture(LevelReading& level, engine::Engine& engine,
-                                       const std::filesystem::path& folder, const std::string& path,
-                                       std::string& problem) {
+LevelRecord::Picture LoadPicture(LevelReading& level, engine::Engine& engine,
+                                 const std::filesystem::path& folder, const std::string& path,
+                                 std::string& problem) {
     const bool readNow = !level.pictures;
     // Checked before anything touches the file: a path out of the folder is never opened.
     problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
                       : LevelChecks::PicturePathShapeProblem(path);
-    if (!problem.empty()) return std::nullopt;
+    if (!problem.empty()) return nullptr;
     engine::Assets& assets = engine.GetAssets();
-    if (assets.FindSprite(path)) return path;
+    if (auto loaded = assets.FindSprite(path)) return loaded;
     std::shared_ptr<engine::Texture> texture;
     if (readNow) {
         std::error_code code;
         const std::filesystem::path file = folder / path;
         if (!std::filesystem::is_regular_file(file, code)) {
             problem = Quoted(path) + " is missing";
-            return std::nullopt;
+            return nullptr;
         }
         texture = engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
         if (!texture) {
             problem = Quoted(path) + " cannot be read as a picture";
-            return std::nullopt;
+            return nullptr;
         }
     } else {
         texture = DeferredPicture(level.pictures, path);
@@ -156,20 +159,24 @@ std::optional<std::string> LoadPicture(LevelReading& level, engine::Engine& engi
     engine::Sprite sprite{path, texture, {}, true};
     // A size already read is written down, as sprites cut from a sheet have theirs.
     if (texture->HasSize()) sprite.rect = sprite.Area();
-    assets.AddSprite(std::make_shared<const engine::Sprite>(std::move(sprite)));
+    auto loaded = std::make_shared<const engine::Sprite>(std::move(sprite));
+    assets.AddSprite(loaded);
     assets.AddTexture(std::move(texture));
-    return path;
+    return loaded;
 }
 
-// The sprite names of the pictures, in order, with null where a picture cannot be had.
-Json LoadPictures(LevelReading& level, engine::Engine& engine, const std::filesystem::path& folder,
-                  std::string_view key, const std::vector<std::string>& paths) {
-    Json sprites = Json::array();
+// The pictures' sprites, in order, with null where a picture cannot be had.
+std::vector<LevelRecord::Picture> LoadPictures(LevelReading& level, engine::Engine& engine,
+                                               const std::filesystem::path& folder,
+                                               std::string_view key,
+                                               const std::vector<std::string>& paths) {
+    std::vector<LevelRecord::Picture> sprites;
+    sprites.reserve(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         std::string problem;
-        const auto sprite = LoadPicture(level, engine, folder, paths[i], problem);
+        auto sprite = LoadPicture(level, engine, folder, paths[i], problem);
         if (!sprite) level.EntryError(key, i, std::move(problem));
-        sprites.push_back(sprite ? Json(*sprite) : Json());
+        sprites.push_back(std::move(sprite));
     }
     return sprites;
 }
@@ -195,7 +202,7 @@ LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder,
 size_t LevelContent::TitleCount() const {
     size_t titles = 0;
     for (const Level& level : levels_)
-        titles += level.titles;
+        titles += level.record->titles.size();
     return titles;
 }
 
@@ -236,34 +243,32 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     engine::JsonFields fields(entry, errors_, file_, where);
     fields.Get("name");
     LevelReading reading{fields, errors_, file_, where, pictureSource_};
-    Level level{name, Json::object(), number, 0};
-    Json& out = level.fields;
+    auto record = std::make_shared<LevelRecord>();
+    LevelRecord& out = *record;
+    out.name = name;
 
     const auto names = RequiredTexts(reading, "nameOfLevel");
-    out["nameOfLevel"] = PerLanguage(reading, "nameOfLevel", names,
-                                     names && !names->empty() ? names->front() : name);
-    out["languagesName"] =
+    out.shownNames = PerLanguage(reading, "nameOfLevel", names,
+                                 names && !names->empty() ? names->front() : name);
+    out.languageNames =
         PerLanguage(reading, "languagesName", RequiredTexts(reading, "languagesName"), "");
 
     const auto previews = RequiredTexts(reading, "previewLevel");
     if (previews && previews->empty()) {
         fields.KeyError("previewLevel", "is empty; the level select screen shows its entry 1");
     }
-    Json previewSprites = LoadPictures(reading, engine_, folder_, "previewLevel",
-                                       previews.value_or(std::vector<std::string>{}));
-    if (previewSprites.empty()) previewSprites.push_back(nullptr);
-    out["previewLevel"] = std::move(previewSprites);
+    out.previews = LoadPictures(reading, engine_, folder_, "previewLevel",
+                                previews.value_or(std::vector<std::string>{}));
+    if (out.previews.empty()) out.previews.push_back(nullptr);
 
-    for (const char* key : kIntegers) {
-        int value = 0;
-        if (fields.Read(key, value, 0)) out[key] = value;
-    }
+    for (const auto& [key, value] : kIntegers)
+        fields.Read(key, out.*value, 0);
 
     const auto titles = RequiredTexts(reading, "words_List");
     const auto russian = RequiredTexts(reading, "language1");
     const auto pictures = RequiredTexts(reading, "image");
-    const std::vector<std::string> words = titles.value_or(std::vector<std::string>{});
-    level.titles = words.size();
+    out.titles = titles.value_or(std::vector<std::string>{});
+    const std::vector<std::string>& words = out.titles;
     if (titles && words.empty()) {
         fields.KeyError("words_List", "is empty; a level needs at least one title");
     }
@@ -276,23 +281,17 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     }
     CheckTitles(reading, "words_List", titles);
     CheckTitles(reading, "language1", russian);
-    out["words_List"] = words;
     // Evened out to the titles: a title without its Russian form shows the English one.
-    std::vector<std::string> russianTitles = russian.value_or(std::vector<std::string>{});
+    std::vector<std::string>& russianTitles = out.russianTitles;
+    russianTitles = russian.value_or(std::vector<std::string>{});
     russianTitles.resize(std::min(russianTitles.size(), words.size()));
     for (size_t i = russianTitles.size(); i < words.size(); ++i)
         russianTitles.push_back(words[i]);
-    out["language1"] = std::move(russianTitles);
 
     // Every picture is checked, those beyond the titles too; the screens get one per title.
-    Json images = LoadPictures(reading, engine_, folder_, "image",
-                               pictures.value_or(std::vector<std::string>{}));
-    if (images.size() > words.size()) {
-        images.erase(images.begin() + static_cast<std::ptrdiff_t>(words.size()), images.end());
-    }
-    while (images.size() < words.size())
-        images.push_back(nullptr);
-    out["image"] = std::move(images);
+    out.pictures = LoadPictures(reading, engine_, folder_, "image",
+                                pictures.value_or(std::vector<std::string>{}));
+    out.pictures.resize(words.size());
 
     if (const Json* solved = fields.Get("solvedWords")) {
         const bool flags =
@@ -301,23 +300,25 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
         if (!flags) {
             fields.KeyError("solvedWords", "should be a list of true or false");
         } else {
-            Json kept = *solved;
-            if (kept.size() > words.size()) {
-                fields.KeyError("solvedWords", "has " + std::to_string(kept.size()) +
+            if (solved->size() > words.size()) {
+                fields.KeyError("solvedWords", "has " + std::to_string(solved->size()) +
                                                    " flags for " + std::to_string(words.size()) +
                                                    " titles");
-                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(words.size()), kept.end());
             }
-            out["solvedWords"] = std::move(kept);
+            const size_t kept = std::min(solved->size(), words.size());
+            out.solved.assign(kept, false);
+            for (size_t i = 0; i < kept; ++i)
+                out.solved[i] = (*solved)[i].get<bool>();
         }
     }
 
-    for (const char* key : {"engAlphabet", "rusAlphabet"}) {
+    for (const auto& [key, alphabet] : {std::pair{"engAlphabet", &LevelRecord::latinAlphabet},
+                                        std::pair{"rusAlphabet", &LevelRecord::cyrillicAlphabet}}) {
         std::vector<std::string> letters;
         if (!fields.Read(key, letters)) continue;
         const std::string problem = LevelChecks::AlphabetProblem(letters);
         if (problem.empty()) {
-            out[key] = std::move(letters);
+            out.*alphabet = std::move(letters);
         } else {
             fields.KeyError(key, problem + "; the built-in one is used");
         }
@@ -325,37 +326,41 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     fields.ReportUnknownKeys();
     if (!name.empty() && !taken) {
         names_.insert(name);
-        levels_.push_back(std::move(level));
+        levels_.push_back(Level{std::move(record), number});
     }
 }
 
 void LevelContent::CheckAcrossLevels() {
     // Only a name and the names it begins can clash, and in name order those follow it at
     // once; the pairs are then told in file order, later level first.
+    const auto nameOf = [this](size_t level) -> const std::string& {
+        return levels_[level].record->name;
+    };
     std::vector<size_t> byName(levels_.size());
     for (size_t i = 0; i < byName.size(); ++i)
         byName[i] = i;
     std::sort(byName.begin(), byName.end(),
-              [&](size_t a, size_t b) { return levels_[a].name < levels_[b].name; });
+              [&](size_t a, size_t b) { return nameOf(a) < nameOf(b); });
     std::vector<std::pair<size_t, size_t>> clashes;
     for (size_t at = 0; at < byName.size(); ++at) {
-        const std::string& shorter = levels_[byName[at]].name;
+        const std::string& shorter = nameOf(byName[at]);
         for (size_t next = at + 1;
-             next < byName.size() && levels_[byName[next]].name.starts_with(shorter); ++next) {
+             next < byName.size() && nameOf(byName[next]).starts_with(shorter); ++next) {
             const auto [earlier, later] = std::minmax(byName[at], byName[next]);
-            if (!LevelChecks::FlagKeyClash(levels_[earlier].name, levels_[later].name).empty())
+            if (!LevelChecks::FlagKeyClash(nameOf(earlier), nameOf(later)).empty())
                 clashes.emplace_back(later, earlier);
         }
     }
     std::sort(clashes.begin(), clashes.end());
     for (const auto& [i, j] : clashes) {
-        const std::string clash = LevelChecks::FlagKeyClash(levels_[j].name, levels_[i].name);
-        errors_.Add(file_, "level " + Quoted(levels_[i].name),
-                    "its solved flags can share stored keys with level " + Quoted(levels_[j].name) +
+        const std::string clash = LevelChecks::FlagKeyClash(nameOf(j), nameOf(i));
+        errors_.Add(file_, "level " + Quoted(nameOf(i)),
+                    "its solved flags can share stored keys with level " + Quoted(nameOf(j)) +
                         ", as " + clash + "; end level names with \"_\" to keep them apart");
     }
-    const auto first = std::find_if(levels_.begin(), levels_.end(),
-                                    [](const Level& level) { return level.name == kFirstLevel; });
+    const auto first = std::find_if(levels_.begin(), levels_.end(), [](const Level& level) {
+        return level.record->name == kFirstLevel;
+    });
     if (first == levels_.end()) {
         errors_.Add(file_, "",
                     "no level is named " + Quoted(kFirstLevel) + "; the screens start from it");
@@ -369,18 +374,8 @@ void LevelContent::AddTemplate() {
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
     root->Attach(std::make_unique<SingleDatabases>());
-    // Advertising start-up lives as long as the database object. Made by its class name: the
-    // data layer does not include the services above it. It starts disabled; the main menu's
-    // AdsManager switches it on once consent is stored.
-    if (auto banner = engine::BehaviourRegistry::Global().Create(kBannerClass)) {
-        banner->SetEnabled(false);
-        root->Attach(std::move(banner));
-    }
-    for (Level& level : levels_) {
-        auto database = std::make_unique<LevelDatabase>();
-        // Moved: the fields are the template's now, and copying a thousand levels' is felt.
-        database->SetFields(std::move(level.fields));
-        root->CreateChild(level.name).Attach(std::move(database));
+    for (const Level& level : levels_) {
+        root->CreateChild(level.record->name).Attach(std::make_unique<LevelDatabase>(level.record));
     }
     engine::Assets& assets = engine_.GetAssets();
     if (assets.FindTemplate(kTemplateName)) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/LevelRecord.h"
 #include "engine/content/ContentErrors.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace stillframe {
 // the level select screen shows them (docs/content.md). Loading checks every level, loads its
 // pictures as sprites named by their paths, and adds the template "Databases" that the main
 // menu's layout places: a root tagged "GameController" with a SingleDatabases, and one child per
-// level, named as the level, whose LevelDatabase carries the level's values as its fields.
+// level, named as the level, whose LevelDatabase shares the level's record as it was read.
 //
 //   engine::ContentLoader content(engine, folder);
 //   content.Load();
@@ -77,10 +78,8 @@ public:
 
 private:
     struct Level {
-        std::string name;
-        nlohmann::json fields;  // as LevelDatabase takes them
-        size_t number = 0;      // its place in the file, from 1
-        size_t titles = 0;
+        std::shared_ptr<LevelRecord> record;
+        size_t number = 0;  // its place in the file, from 1
     };
 
     void ReadLevel(const nlohmann::json& entry, size_t number);

@@ -1,7 +1,6 @@
 #include "data/LevelDatabase.h"
 
-#include <limits>
-
+#include "data/HintBalance.h"
 #include "data/Keys.h"
 #include "data/StoredBoolArray.h"
 #include "engine/core/Engine.h"
@@ -11,49 +10,9 @@ namespace stillframe {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// The content loader reports faulty fields; here a value of the wrong type is passed over, so
-// the default (or, inside a list, the entry's empty value) stays and indices keep lining up.
-const Json* Field(const Json& fields, std::string_view name) {
-    auto found = fields.find(name);
-    return found == fields.end() ? nullptr : &*found;
-}
-
-void Take(const Json& fields, std::string_view name, int& target) {
-    const Json* field = Field(fields, name);
-    if (!field || !field->is_number_integer()) return;
-    const auto value = field->get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        return;
-    }
-    target = static_cast<int>(value);
-}
-
-void Take(const Json& fields, std::string_view name, std::vector<std::string>& target) {
-    const Json* field = Field(fields, name);
-    if (!field || !field->is_array()) return;
-    target.clear();
-    for (const Json& entry : *field)
-        target.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
-}
-
-void Take(const Json& fields, std::string_view name, std::vector<bool>& target) {
-    const Json* field = Field(fields, name);
-    if (!field || !field->is_array()) return;
-    target.clear();
-    for (const Json& entry : *field)
-        target.push_back(entry.is_boolean() && entry.get<bool>());
-}
-
-void Take(const Json& fields, std::string_view name, std::vector<LevelDatabase::Picture>& target) {
-    const Json* field = Field(fields, name);
-    if (!field || !field->is_array()) return;
-    const engine::Assets& assets = engine::Engine::Current().GetAssets();
-    target.clear();
-    for (const Json& entry : *field) {
-        target.push_back(entry.is_string() ? assets.FindSprite(entry.get<std::string>()) : nullptr);
-    }
+const std::shared_ptr<const LevelRecord>& DefaultRecord() {
+    static const auto kDefault = std::make_shared<const LevelRecord>();
+    return kDefault;
 }
 
 }  // namespace
@@ -63,27 +22,22 @@ const engine::BehaviourClass& LevelDatabase::Class() {
     return kClass;
 }
 
-void LevelDatabase::Awake() {
-    TakeAuthoredFields();
-    SetUpAgainstStore();
+LevelDatabase::LevelDatabase() : LevelDatabase(DefaultRecord()) {}
+
+LevelDatabase::LevelDatabase(std::shared_ptr<const LevelRecord> record)
+    : record_(record ? std::move(record) : DefaultRecord()), solved_(record_->solved) {}
+
+std::unique_ptr<engine::Component> LevelDatabase::Clone() const {
+    // A copy starts from the authored flags, as the template does; the record is shared, so a
+    // thousand levels' copies copy nothing of their content.
+    auto copy = std::make_unique<LevelDatabase>(record_);
+    copy->ShareFields(*this);
+    copy->SetEnabled(Enabled());
+    return copy;
 }
 
-void LevelDatabase::TakeAuthoredFields() {
-    const Json& fields = Fields();
-    Take(fields, "howManyQuizSolvedNeedToUnlock", titlesToUnlock_);
-    Take(fields, "nameOfLevel", shownNames_);
-    Take(fields, "words_List", titles_);
-    Take(fields, "image", pictures_);
-    Take(fields, "previewLevel", previews_);
-    Take(fields, "solvedWords", solved_);
-    Take(fields, "startHints", startHints_);
-    Take(fields, "rewardHints", rewardHints_);
-    Take(fields, "hintAddOneLetter", revealLetterCost_);
-    Take(fields, "hintSolvePics", solveTitleCost_);
-    Take(fields, "languagesName", languageNames_);
-    Take(fields, "language1", russianTitles_);
-    Take(fields, "engAlphabet", latinAlphabet_);
-    Take(fields, "rusAlphabet", cyrillicAlphabet_);
+void LevelDatabase::Awake() {
+    SetUpAgainstStore();
 }
 
 void LevelDatabase::SetSolved(size_t title, bool solved) {
@@ -92,7 +46,7 @@ void LevelDatabase::SetSolved(size_t title, bool solved) {
 
 void LevelDatabase::SetSolved(std::vector<bool> solved) {
     solved_ = std::move(solved);
-    solved_.resize(titles_.size(), false);
+    solved_.resize(Titles().size(), false);
 }
 
 void LevelDatabase::SetUpAgainstStore() {
@@ -101,10 +55,10 @@ void LevelDatabase::SetUpAgainstStore() {
 
     if (store.HasKey(Keys::kTitleCounter)) store.SetInt(Keys::kTitleCounter, 1);
     // Whichever level database wakes first on an empty store fixes the starting balance.
-    if (!store.HasKey(Keys::kHintBalance)) store.SetInt(Keys::kHintBalance, startHints_);
+    HintBalance(store).StartWith(StartHints());
     const bool flagsStored = store.HasKey(Keys::FlagsWritten(name));
 
-    const size_t titles = titles_.size();
+    const size_t titles = Titles().size();
     solved_.resize(titles, false);
     const std::string flagsKey = Keys::SolvedFlags(name);
     if (!flagsStored) {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "data/LevelContent.h"
 #include "data/LevelDatabase.h"
+#include "data/LevelRecord.h"
 #include "data/SingleDatabases.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentLoader.h"
@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
-using nlohmann::json;
 
 const fs::path kFixtures = STILLFRAME_TEST_FIXTURES;
 const fs::path kBasic = kFixtures / "levels-basic";
@@ -35,12 +34,19 @@ std::vector<std::string> ChildNames(const GameObject& object) {
     return names;
 }
 
-const json& FieldsOf(const GameObject& databases, const std::string& level) {
+const LevelRecord& RecordOf(const GameObject& databases, const std::string& level) {
     const GameObject* child = databases.FindChild(level);
     EXPECT_NE(child, nullptr) << level;
-    static const json kNone;
+    static const LevelRecord kNone;
     if (!child || !child->GetComponent<LevelDatabase>()) return kNone;
-    return child->GetComponent<LevelDatabase>()->Fields();
+    return child->GetComponent<LevelDatabase>()->Record();
+}
+
+std::vector<std::string> SpriteNames(const std::vector<LevelRecord::Picture>& pictures) {
+    std::vector<std::string> names;
+    for (const auto& picture : pictures)
+        names.push_back(picture ? picture->name : "<none>");
+    return names;
 }
 
 // A fresh headless engine per test, its log captured; content from a fixture pack or from
@@ -101,28 +107,31 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     EXPECT_NE(databases->GetComponent<SingleDatabases>(), nullptr);
     EXPECT_EQ(ChildNames(*databases), (std::vector<std::string>{"Level_1_", "Level_2_"}));
 
-    // Given keys are passed as written, pictures by their sprite names; absent ones are left to
-    // the database's own defaults.
-    const json& first = FieldsOf(*databases, "Level_1_");
-    EXPECT_EQ(first["words_List"], json({"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S/LIST"}));
-    EXPECT_EQ(first["language1"][1], "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ II");
-    EXPECT_EQ(first["image"], json({"pictures/level01/01.png", "pictures/level01/02.png",
-                                    "pictures/level01/03.png"}));
-    EXPECT_EQ(first["nameOfLevel"][8], "SEVİYE 1");
-    EXPECT_EQ(first["startHints"], 10);
-    EXPECT_FALSE(first.contains("rewardHints"));
-    EXPECT_FALSE(first.contains("solvedWords"));
-    EXPECT_FALSE(first.contains("engAlphabet"));
+    // The record holds the given keys as written, pictures as the sprites named by their
+    // paths; absent keys keep the record's defaults.
+    const LevelRecord& first = RecordOf(*databases, "Level_1_");
+    EXPECT_EQ(first.name, "Level_1_");
+    EXPECT_EQ(first.titles,
+              (std::vector<std::string>{"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S/LIST"}));
+    EXPECT_EQ(first.russianTitles[1], "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ II");
+    EXPECT_EQ(SpriteNames(first.pictures),
+              (std::vector<std::string>{"pictures/level01/01.png", "pictures/level01/02.png",
+                                        "pictures/level01/03.png"}));
+    EXPECT_EQ(first.pictures[0], engine.GetAssets().FindSprite("pictures/level01/01.png"));
+    EXPECT_EQ(first.shownNames[8], "SEVİYE 1");
+    EXPECT_EQ(first.startHints, 10);
+    EXPECT_EQ(first.rewardHints, LevelRecord().rewardHints);
+    EXPECT_EQ(first.solved, LevelRecord().solved);
+    EXPECT_EQ(first.latinAlphabet, BuiltInLatinAlphabet());
 
-    const json& second = FieldsOf(*databases, "Level_2_");
-    EXPECT_EQ(second["previewLevel"], json({"pictures/level02/preview.png"}));
-    EXPECT_EQ(second["solvedWords"], json({true, false}));
-    for (const auto& [key, value] : std::map<std::string, int>{{"howManyQuizSolvedNeedToUnlock", 2},
-                                                               {"rewardHints", 2},
-                                                               {"hintAddOneLetter", 3},
-                                                               {"hintSolvePics", 5}}) {
-        EXPECT_EQ(second[key], value) << key;
-    }
+    const LevelRecord& second = RecordOf(*databases, "Level_2_");
+    EXPECT_EQ(SpriteNames(second.previews),
+              std::vector<std::string>{"pictures/level02/preview.png"});
+    EXPECT_EQ(second.solved, (std::vector<bool>{true, false}));
+    EXPECT_EQ(second.titlesToUnlock, 2);
+    EXPECT_EQ(second.rewardHints, 2);
+    EXPECT_EQ(second.revealLetterCost, 3);
+    EXPECT_EQ(second.solveTitleCost, 5);
 }
 
 TEST_F(LevelContentTest, PicturesAreWholeSpritesNamedByPathAtTheirTrueSize) {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "data/Keys.h"
 #include "data/LevelDatabase.h"
+#include "data/LevelRecord.h"
 #include "data/SingleDatabases.h"
 #include "data/StoredBoolArray.h"
 #include "engine/base/Log.h"
@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
-using nlohmann::json;
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -48,26 +47,32 @@ std::map<std::string, std::string> OnDisk(const fs::path& file) {
     return rows;
 }
 
-json Titles(int count) {
-    json titles = json::array();
+std::vector<std::string> Titles(int count) {
+    std::vector<std::string> titles;
     for (int i = 0; i < count; ++i)
         titles.push_back("FILM " + std::to_string(i));
     return titles;
 }
 
-struct Level {
-    std::string name;
-    json fields;
-};
+LevelRecord Record(std::string name, int titles, std::vector<bool> solved, int startHints) {
+    LevelRecord record;
+    record.name = std::move(name);
+    record.titles = Titles(titles);
+    record.solved = std::move(solved);
+    record.startHints = startHints;
+    return record;
+}
 
 // The database object as the content loader builds it: detached, so nothing wakes until it
 // joins the scene.
-std::unique_ptr<GameObject> MakeDatabases(const std::vector<Level>& levels) {
+std::unique_ptr<GameObject> MakeDatabases(const std::vector<LevelRecord>& levels) {
     auto root = std::make_unique<GameObject>("Databases");
     root->SetTag("GameController");
     root->AddComponent<SingleDatabases>();
-    for (const Level& level : levels)
-        root->CreateChild(level.name).AddComponent<LevelDatabase>().SetFields(level.fields);
+    for (const LevelRecord& level : levels) {
+        root->CreateChild(level.name)
+            .Attach(std::make_unique<LevelDatabase>(std::make_shared<const LevelRecord>(level)));
+    }
     return root;
 }
 
@@ -112,77 +117,31 @@ protected:
     engine::Log log;
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;
-    std::vector<Level> levels = {
-        {"Level_1_",
-         {{"words_List", Titles(14)}, {"solvedWords", {false, false, true}}, {"startHints", 7}}},
-        {"Level_2_", {{"words_List", Titles(3)}, {"startHints", 99}}},
+    std::vector<LevelRecord> levels = {
+        Record("Level_1_", 14, {false, false, true}, 7),
+        Record("Level_2_", 3, {false}, 99),
     };
 };
 
-TEST_F(LevelDatabaseTest, AuthoredFieldsReplaceTheDefaults) {
-    auto texture = std::shared_ptr<engine::Texture>();
-    engine->GetAssets().AddSprite(
-        std::make_shared<const engine::Sprite>(engine::Sprite{"still_0", texture, {}}));
-    engine->GetAssets().AddSprite(
-        std::make_shared<const engine::Sprite>(engine::Sprite{"preview", texture, {}}));
-    TextTable changed = MakeTextTable();
-    changed[0][0] = "CHANGED";
-    levels = {{"Level_1_",
-               {{"howManyQuizSolvedNeedToUnlock", 12},
-                {"startHints", 3},
-                {"rewardHints", 2},
-                {"hintAddOneLetter", 5},
-                {"hintSolvePics", 9},
-                {"nameOfLevel", {"FIRST", "ПЕРВЫЙ"}},
-                {"words_List", {"JAWS", "UP"}},
-                {"language1", {"ЧЕЛЮСТИ", "ВВЕРХ"}},
-                {"languagesName", {"0"}},
-                {"engAlphabet", {"A", "B"}},
-                {"rusAlphabet", {"А"}},
-                {"image", {"still_0", "missing"}},
-                {"previewLevel", {"preview"}},
-                {"solvedWords", {false, true}},
-                {"TextTranslation", changed}}},
-              // Wrong types are the content check's to report; here they keep the defaults.
-              {"Level_2_",
-               {{"rewardHints", "3"},
-                {"startHints", 1.5},
-                {"hintSolvePics", 5000000000LL},
-                {"words_List", "JAWS"},
-                {"nameOfLevel", {"SECOND", 2}},
-                {"solvedWords", {true, "yes"}}}}};
-    ASSERT_TRUE(engine->LoadScreenNow(0));
+// Every copy of the template, the one each visit of the main menu places, reads the record
+// the level reader made rather than a copy of it, and starts from its authored flags.
+TEST_F(LevelDatabaseTest, CopiesOfTheTemplateShareTheLevelsRecord) {
+    const auto shared = std::make_shared<const LevelRecord>(levels[0]);
+    GameObject original("Level_1_");
+    original.Attach(std::make_unique<LevelDatabase>(shared));
+    original.GetComponent<LevelDatabase>()->SetSolved(0, true);
 
-    const LevelDatabase& first = Database("Level_1_");
-    EXPECT_EQ(first.TitlesToUnlock(), 12);
-    EXPECT_EQ(first.StartHints(), 3);
-    EXPECT_EQ(first.RewardHints(), 2);
-    EXPECT_EQ(first.RevealLetterCost(), 5);
-    EXPECT_EQ(first.SolveTitleCost(), 9);
-    EXPECT_EQ(first.ShownNames(), (std::vector<std::string>{"FIRST", "ПЕРВЫЙ"}));
-    EXPECT_EQ(first.Titles(), (std::vector<std::string>{"JAWS", "UP"}));
-    EXPECT_EQ(first.RussianTitles(), (std::vector<std::string>{"ЧЕЛЮСТИ", "ВВЕРХ"}));
-    EXPECT_EQ(first.LanguageNames(), std::vector<std::string>{"0"});
-    EXPECT_EQ(first.LatinAlphabet(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(first.CyrillicAlphabet(), std::vector<std::string>{"А"});
-    ASSERT_EQ(first.Pictures().size(), 2u);
-    EXPECT_EQ(first.Pictures()[0], engine->GetAssets().FindSprite("still_0"));
-    EXPECT_EQ(first.Pictures()[1], nullptr);
-    ASSERT_EQ(first.Previews().size(), 1u);
-    EXPECT_EQ(first.Previews()[0], engine->GetAssets().FindSprite("preview"));
-    EXPECT_EQ(first.Solved(), (std::vector<bool>{false, true}));
-    EXPECT_EQ(first.Texts(), MakeTextTable());
+    const std::unique_ptr<GameObject> copy = original.CloneTree();
+    const auto* database = copy->GetComponent<LevelDatabase>();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(&database->Record(), shared.get());
+    EXPECT_EQ(database->Titles().size(), 14u);
+    EXPECT_EQ(database->Solved(), (std::vector<bool>{false, false, true}));
 
-    const LevelDatabase& second = Database("Level_2_");
-    EXPECT_EQ(second.RewardHints(), 1);
-    EXPECT_EQ(second.StartHints(), 0);
-    EXPECT_EQ(second.SolveTitleCost(), 4);
-    EXPECT_EQ(second.Titles(), std::vector<std::string>(1));
-    EXPECT_EQ(second.ShownNames(), (std::vector<std::string>{"SECOND", ""}));
-    EXPECT_EQ(second.Solved(), std::vector<bool>{true});  // resized to its one title
-    EXPECT_EQ(second.LatinAlphabet(), BuiltInLatinAlphabet());
-    EXPECT_EQ(second.CyrillicAlphabet(), BuiltInCyrillicAlphabet());
-    EXPECT_EQ(second.Previews().size(), 2u);
+    // Without a record, as a layout could place one, a database reads the defaults.
+    LevelDatabase unread;
+    EXPECT_EQ(unread.Titles(), std::vector<std::string>(1));
+    EXPECT_EQ(unread.LatinAlphabet(), BuiltInLatinAlphabet());
 }
 
 TEST_F(LevelDatabaseTest, AFirstRunStoresTheAuthoredFlagsAndTheFirstLevelsBalance) {
@@ -220,8 +179,8 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
         SCOPED_TRACE(each.titles);
         engine.reset();
         fs::remove_all(folder);
-        levels[0].fields["words_List"] = Titles(14);
-        levels[0].fields["startHints"] = 7;
+        levels[0].titles = Titles(14);
+        levels[0].startHints = 7;
         Start();
         ASSERT_TRUE(engine->LoadScreenNow(0));
         // Solved during the run, as the answer check does it.
@@ -231,8 +190,8 @@ TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {
         StoredBoolArray::Set(Keys::SolvedFlags("Level_1_"), database.Solved());
         Store().SetInt(Keys::kHintBalance, 1);
 
-        levels[0].fields["words_List"] = Titles(each.titles);
-        levels[0].fields["startHints"] = 50;
+        levels[0].titles = Titles(each.titles);
+        levels[0].startHints = 50;
         Restart();
         ASSERT_FALSE(Store().HasPendingChanges());
         ASSERT_TRUE(engine->LoadScreenNow(0));
@@ -277,7 +236,7 @@ TEST_F(LevelDatabaseTest, ALaterCopyOfTheDatabasesRemovesItselfBeforeItsSetUp) {
     engine->RunFrame();
 
     // The copy brings a longer level; had its set-up run, the stored length would follow it.
-    levels[0].fields["words_List"] = Titles(16);
+    levels[0].titles = Titles(16);
     for (int screen : {1, 0, 1, 0}) {
         engine->LoadScreen(screen);
         engine->RunFrame();
@@ -299,7 +258,7 @@ TEST_F(LevelDatabaseTest, AResetLeavesOneFreshCopySetUpAgainstTheEmptyStore) {
         Database("Level_1_").SetSolved(4, true);
         StoredBoolArray::Set(Keys::SolvedFlags("Level_1_"), Database("Level_1_").Solved());
         Store().SetInt(Keys::kHintBalance, 0);
-        levels[1].fields["startHints"] = 99;  // only the first level's balance counts
+        levels[1].startHints = 99;  // only the first level's balance counts
         auto old = Scene().FindWithTag("GameController")->GetHandle();
 
         // The main menu's reset.
