@@ -21,7 +21,7 @@ struct BehaviourAction {
 // A behaviour class as layouts know it: how to make one, and its public actions by name.
 // Each class builds its own next to its definition:
 //   static const BehaviourClass kClass =
-//       BehaviourClass::Of<ChangeScreen>().Action("Load", &ChangeScreen::Load);
+//       BehaviourClass::Of<Door>().Action("Open", &Door::Open);
 struct BehaviourClass {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> create;
