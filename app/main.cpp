@@ -12,14 +12,12 @@
 #include "app/Behaviours.h"
 #include "app/CommandLine.h"
 #include "app/ContentValidation.h"
+#include "app/GameRun.h"
 #include "app/Paths.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
 #include "app/WebLoop.h"
-#include "data/GameSettings.h"
-#include "data/LevelContent.h"
 #include "engine/base/Log.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
@@ -28,10 +26,10 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "screens/Screen.h"
 #include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
 #include "services/PurchaseService.h"
-#include "services/RemoteConfig.h"
 
 namespace {
 
@@ -89,10 +87,10 @@ void AddShotCommand(stillframe::ScriptRunner& runner,
 
 // `buy ID` and `buy-fail ID REASON`: the player buys a pack from the shop and confirms the
 // store's sheet, or the sheet fails for that reason; then one frame, which delivers it.
-void AddPurchaseCommands(stillframe::ScriptRunner& runner) {
+void AddPurchaseCommands(stillframe::ScriptRunner& runner, stillframe::PurchaseService& store) {
     using stillframe::PurchaseService;
-    auto add = [&runner](const std::string& name, bool fails) {
-        runner.AddCommand(name, [&runner, fails](const stillframe::ScriptLine& line) {
+    auto add = [&runner, &store](const std::string& name, bool fails) {
+        runner.AddCommand(name, [&runner, &store, fails](const stillframe::ScriptLine& line) {
             stillframe::ScriptParse parse;
             const auto reason = fails && line.words.size() == 2
                                     ? PurchaseService::ReasonByName(line.words[1])
@@ -104,11 +102,9 @@ void AddPurchaseCommands(stillframe::ScriptRunner& runner) {
                 parse.error = "unknown reason \"" + line.words[1] +
                               "\"; it is UserCancelled, PaymentDeclined or ProductUnavailable";
             } else {
-                parse.step = [&runner, id = line.words[0], reason] {
-                    PurchaseService* store = PurchaseService::Current();
-                    if (!store) return std::string("there is no store in this build");
+                parse.step = [&runner, &store, id = line.words[0], reason] {
                     const std::string error =
-                        reason ? store->BuyAndFail(id, *reason) : store->BuyAndConfirm(id);
+                        reason ? store.BuyAndFail(id, *reason) : store.BuyAndConfirm(id);
                     if (error.empty()) runner.RunFrames(1);
                     return error;
                 };
@@ -123,17 +119,16 @@ void AddPurchaseCommands(stillframe::ScriptRunner& runner) {
 // `ad load`, `ad finish` and `ad close`: the network delivers a rewarded video and an
 // interstitial at once, the video on screen plays to its end, or the player closes the ad on
 // screen early; then one frame, which shows what follows.
-void AddAdCommands(stillframe::ScriptRunner& runner) {
-    runner.AddCommand("ad", [&runner](const stillframe::ScriptLine& line) {
+void AddAdCommands(stillframe::ScriptRunner& runner, stillframe::AdvertisingSdk& ads) {
+    runner.AddCommand("ad", [&runner, &ads](const stillframe::ScriptLine& line) {
         stillframe::ScriptParse parse;
         const std::string what = line.words.size() == 1 ? line.words[0] : "";
         if (what != "load" && what != "finish" && what != "close") {
             parse.error = "ad needs load, finish or close";
             return parse;
         }
-        parse.step = [&runner, what] {
+        parse.step = [&runner, &ads, what] {
             using stillframe::AdType;
-            stillframe::AdvertisingSdk& ads = stillframe::AdvertisingSdk::Instance();
             if (what == "load") {
                 if (!ads.IsStarted()) {
                     return std::string("ads have not started: no consent, or no valid key");
@@ -153,31 +148,25 @@ void AddAdCommands(stillframe::ScriptRunner& runner) {
 // Settings, the store, the content and the first screen, the same for a window and a script;
 // then `play` runs the game. 1 when it cannot start.
 int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platform,
-            const std::function<int(engine::Engine&)>& play) {
+            const std::function<int(stillframe::GameRun&)>& play) {
     const stillframe::LoadedSettings loaded = stillframe::LoadSettings(line.settings);
     for (const std::string& error : loaded.errors)
         log.Error(error);
-    const stillframe::Settings& settings = loaded.settings;
-    stillframe::GameSettings::Set({settings.advertisingAppKey, settings.privacySite,
-                                   settings.storeWebHost, settings.applicationId,
-                                   settings.remoteConfigUrl});
-    engine::Engine engine(platform, engine::KeyValueStore::Open(line.dataDir, log), log);
+    const stillframe::GameSettings& settings = loaded.settings;
     // A script never goes to the network, so it plays the same everywhere: its remote
     // configuration comes from the cache or the defaults.
-    stillframe::RemoteConfig remoteConfig(
-        engine, line.mode == stillframe::Mode::Headless ? "" : settings.remoteConfigUrl);
-    stillframe::PurchaseService purchases(engine);
-    stillframe::AdvertisingSdk::Attach(engine);
-    engine::ContentLoader content(engine, line.content);
-    const bool screens = content.Load();
+    stillframe::RemoteConfigOptions remoteConfig;
+    if (line.mode != stillframe::Mode::Headless) remoteConfig.url = settings.remoteConfigUrl;
+    stillframe::GameRun run(platform, engine::KeyValueStore::Open(line.dataDir, log), log, settings,
+                            remoteConfig);
+    engine::Engine& engine = run.Engine();
     // The levels make the "Databases" template that the first screen places.
-    stillframe::LevelContent levels(engine, line.content);
-    levels.Load();
-    if (!screens || !engine.LoadScreenNow(0)) {
+    if (!run.LoadContent(line.content, line.content) ||
+        !engine.LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::MainMenu))) {
         log.Error("The game cannot start: no first screen in " + line.content.string());
         return 1;
     }
-    const int code = play(engine);
+    const int code = play(run);
     engine.Shutdown();
     return code;
 }
@@ -189,7 +178,8 @@ int RunHeadless(const CommandLine& line) {
     engine::HeadlessPlatform platform;
     platform.SetImageDecoder(&images);
     std::unique_ptr<engine::SdlOffscreen> offscreen;
-    return RunGame(line, log, platform, [&](engine::Engine& engine) {
+    return RunGame(line, log, platform, [&](stillframe::GameRun& run) {
+        engine::Engine& engine = run.Engine();
         if (line.autoplay) return stillframe::Autoplay(engine, platform).Run();
         stillframe::ScriptHooks hooks;
         hooks.onSelect = [](const std::string& level, int picture) {
@@ -197,8 +187,8 @@ int RunHeadless(const CommandLine& line) {
         };
         stillframe::ScriptRunner runner(engine, platform, std::move(hooks));
         AddShotCommand(runner, offscreen);
-        AddPurchaseCommands(runner);
-        AddAdCommands(runner);
+        AddPurchaseCommands(runner, run.Purchases());
+        AddAdCommands(runner, run.Advertising());
         return runner.Run(line.script);
     });
 }
@@ -212,7 +202,8 @@ int RunWindow(const CommandLine& line) {
         log.Error("Without a display the game plays scripts: stillframe --headless --script FILE");
         return 1;
     }
-    return RunGame(line, log, platform, [&line, &platform](engine::Engine& engine) {
+    return RunGame(line, log, platform, [&line, &platform](stillframe::GameRun& run) {
+        engine::Engine& engine = run.Engine();
         if (line.quitAfterFirstFrame) {
             // The frame the loop would draw first, and out: start-up as a benchmark sees it.
             engine.RunFrame();

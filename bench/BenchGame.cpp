@@ -3,22 +3,18 @@
 #include <stdlib.h>
 
 #include "app/Behaviours.h"
-#include "app/ProcessState.h"
+#include "app/GameRun.h"
 #include "app/SceneDump.h"
 #include "app/Settings.h"
 #include "data/GameSettings.h"
 #include "data/Keys.h"
-#include "data/LevelContent.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
+#include "screens/Screen.h"
 #include "screens/SelectionTile.h"
-#include "services/AdvertisingSdk.h"
-#include "services/PurchaseService.h"
-#include "services/RemoteConfig.h"
 
 namespace stillframe {
 
@@ -26,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPuzzleScreen = 3;
 constexpr int kSettleFrames = 120;
 
 std::string LetterOf(const engine::GameObject* object) {
@@ -52,34 +47,25 @@ BenchGame::BenchGame(const fs::path& content) : folder_(MakeTempFolder("stillfra
     log_.SetCapture(true);
     platform_.SetImageDecoder(&images_);
     RegisterBehaviours();
-    ResetProcessState();
 
     const LoadedSettings loaded = LoadSettings(content / "settings.json");
-    const Settings& settings = loaded.settings;
-    GameSettings::Set({settings.advertisingAppKey, settings.privacySite, settings.storeWebHost,
-                       settings.applicationId, settings.remoteConfigUrl});
-    engine_ = std::make_unique<engine::Engine>(platform_,
-                                               engine::KeyValueStore::Open(folder_, log_), log_);
-    engine_->GetRandom().Seed(7);
     // As the headless program runs: no network, the services polled every frame.
-    remoteConfig_ = std::make_unique<RemoteConfig>(*engine_, "");
-    purchases_ = std::make_unique<PurchaseService>(*engine_);
-    AdvertisingSdk::Attach(*engine_);
-    engine::ContentLoader loader(*engine_, content);
-    const bool screens = loader.Load();
-    LevelContent(*engine_, content).Load();
+    run_ = std::make_unique<GameRun>(platform_, engine::KeyValueStore::Open(folder_, log_), log_,
+                                     loaded.settings);
+    engine_ = &run_->Engine();
+    engine_->GetRandom().Seed(7);
+    const bool screens = run_->LoadContent(content, content);
     // A returning player's store: consent given, so the ads and the banner run as they do in
     // play.
     engine_->Store().SetInt(Keys::kPrivacyAccepted, 1);
-    ready_ = screens && engine_->Store().IsPersistent() && engine_->LoadScreenNow(0);
+    ready_ = screens && engine_->Store().IsPersistent() &&
+             engine_->LoadScreenNow(ScreenIndex(Screen::MainMenu));
     if (ready_) Settle();
 }
 
 BenchGame::~BenchGame() {
-    purchases_.reset();
-    remoteConfig_.reset();
-    engine_.reset();
-    AdvertisingSdk::Instance().Reset();
+    engine_ = nullptr;
+    run_.reset();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
@@ -91,7 +77,7 @@ std::string BenchGame::Why() const {
 
 PuzzleController* BenchGame::OpenPuzzle(const std::string& level, int picture) {
     if (!SelectionTile::Select(level, picture).empty()) return nullptr;
-    if (!engine_->LoadScreenNow(kPuzzleScreen)) return nullptr;
+    if (!engine_->LoadScreenNow(ScreenIndex(Screen::Puzzle))) return nullptr;
     Settle();
     engine::GameObject* holder = engine_->GetScene().Find("GameController");
     return holder ? holder->GetComponent<PuzzleController>() : nullptr;

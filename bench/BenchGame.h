@@ -15,9 +15,8 @@ class GameObject;
 
 namespace stillframe {
 
+class GameRun;
 class PuzzleController;
-class PurchaseService;
-class RemoteConfig;
 
 // The game as the headless program starts it (settings, store file, services, content, the main
 // menu), in a temp folder of its own that goes with it; frames at 1/60 s, taps where a player
@@ -54,9 +53,9 @@ private:
     engine::Log log_;
     engine::SdlImages images_;
     engine::HeadlessPlatform platform_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<RemoteConfig> remoteConfig_;
-    std::unique_ptr<PurchaseService> purchases_;
+    std::unique_ptr<GameRun> run_;
+    // The run's engine.
+    engine::Engine* engine_ = nullptr;
     bool ready_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/Behaviours.h"
-#include "app/ProcessState.h"
+#include "app/GameRun.h"
 #include "bench/GeneratedLevels.h"
 #include "data/LevelContent.h"
 #include "engine/base/Log.h"
@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/LevelSelect.h"
+#include "screens/Screen.h"
 #include "screens/SelectionTile.h"
 
 namespace {
@@ -52,9 +53,10 @@ void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
     size_t tiles = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        stillframe::ResetProcessState();
-        auto engine =
-            std::make_unique<engine::Engine>(platform, engine::KeyValueStore::InMemory(log), log);
+        // A fresh run per measurement, as a fresh process has.
+        auto run = std::make_unique<stillframe::GameRun>(platform,
+                                                         engine::KeyValueStore::InMemory(log), log);
+        engine::Engine* engine = &run->Engine();
         state.ResumeTiming();
 
         const auto start = Clock::now();
@@ -63,9 +65,9 @@ void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
         const auto loaded = Clock::now();
         // The main menu places the level databases; the level select screen builds its tiles
         // in its first frame.
-        engine->LoadScreenNow(0);
+        engine->LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::MainMenu));
         engine->RunFrame();
-        engine->LoadScreenNow(1);
+        engine->LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::LevelSelect));
         engine->RunFrame();
         const auto opened = Clock::now();
 
@@ -75,7 +77,7 @@ void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
         const engine::GameObject* container =
             engine->GetScene().Find(stillframe::LevelSelect::kContainer);
         tiles = container ? container->Children().size() : 0;
-        engine.reset();
+        run.reset();
         state.ResumeTiming();
     }
     if (tiles != static_cast<size_t>(count)) state.SkipWithError("not every level has its tile");

@@ -5,17 +5,14 @@
 namespace stillframe {
 
 // The settings the game was started with, as main read them from settings.json. Behaviours
-// read them here: they may not reach into app/, and a setting is fixed for the whole run.
+// read them from the game session: they may not reach into app/, and a setting is fixed for
+// the whole run.
 struct GameSettings {
     std::string advertisingAppKey;  // a secret: never logged
     std::string privacySite;
     std::string storeWebHost;
     std::string applicationId;
     std::string remoteConfigUrl;
-
-    // Empty settings until main sets them.
-    static const GameSettings& Current();
-    static void Set(GameSettings settings);
 };
 
 }  // namespace stillframe

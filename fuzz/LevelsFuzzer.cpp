@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/Behaviours.h"
-#include "app/ProcessState.h"
 #include "app/SceneDump.h"
+#include "data/GameSession.h"
 #include "data/LevelContent.h"
+#include "data/Levels.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/DrawListBuilder.h"
 #include "engine/store/KeyValueStore.h"
@@ -33,10 +34,7 @@ const stillframe::FuzzFolder& Folder() {
 }
 
 struct Game : stillframe::FuzzEngine {
-    Game() {
-        stillframe::AdvertisingSdk::Attach(*engine);
-        engine::ContentLoader(*engine, kShipped).Load();
-    }
+    Game() { engine::ContentLoader(*engine, kShipped).Load(); }
 };
 
 // A tap where a player would touch the object, if it is still there, and its frame.
@@ -89,11 +87,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One engine for the whole run, its screens and clips loaded once; each input starts from
-    // an empty scene and an empty store, as a fresh install does.
+    // an empty scene, an empty store and a fresh session with its own ad SDK, as a fresh
+    // install does.
     static Game game;
     if (!Folder().Write("levels.json", data, size)) return 0;
-    stillframe::ResetProcessState();
     engine::Engine& engine = *game.engine;
+    stillframe::GameSession session;
+    stillframe::AdvertisingSdk ads;
+    ads.Attach(engine);
+    session.Provide(&ads);
     engine.GetScene().Clear();
     engine.Store().DeleteAll();
     game.log.Clear();
@@ -101,15 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stillframe::LevelContent(engine, Folder().Path()).Load();
     Open(engine, 0);
     Open(engine, 1);
-    const engine::GameObject* databases = engine.GetScene().Find("Databases");
-    if (databases && !databases->Children().empty()) {
-        const std::string level = databases->Children().front()->Name();
+    std::string level;
+    stillframe::Levels(engine.GetScene()).ForEach([&level](const stillframe::LevelDatabase& each) {
+        if (level.empty()) level = each.Name();
+    });
+    if (!level.empty()) {
         if (stillframe::SelectionTile::Select(level, 0).empty()) {
             Open(engine, 2);
             Open(engine, 3);
             PlayThePuzzle(game);
         }
     }
+    // Before the session and the SDK go: the screens' last hooks still reach them.
     engine.GetScene().Clear();
     return 0;
 }

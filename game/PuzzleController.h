@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/GameSession.h"
+#include "data/HintBalance.h"
 #include "data/LevelDatabase.h"
 #include "engine/base/Handle.h"
 #include "engine/base/Math.h"
@@ -43,14 +45,6 @@ public:
     static constexpr std::string_view kApostrophe = "`";
     static constexpr int kPoolSize = 24;
 
-    // Process state: kept across the screen's loads, reset with the rest of it.
-    // While set, the win popup's fireworks keep bursting.
-    static bool winPopupOpen;
-    // The earned-hints flash is due; a solve sets it, the next frame shows it.
-    static bool flashEarnedHints;
-    // Solved titles over all levels, counted when the board is built.
-    static int solvedTitlesInGame;
-
     // The title shown, as authored (with its marks), and one entry per character.
     const std::string& Title() const { return title_; }
     const std::vector<std::string>& TitleCharacters() const { return titleCharacters_; }
@@ -84,24 +78,9 @@ public:
     // Hints (PuzzleControllerHints.cpp).
     void GetFreeHints();
 
-    // Rewarded video events (PuzzleControllerHints.cpp).
-    void OnRewardedVideoLoaded(bool isPrecache) override;
-    void OnRewardedVideoFailedToLoad() override;
-    void OnRewardedVideoShowFailed() override;
-    void OnRewardedVideoShown() override;
+    // A finished rewarded video's reward (PuzzleControllerHints.cpp); the other ad events only
+    // log.
     void OnRewardedVideoFinished(double amount, const std::string& name) override;
-    void OnRewardedVideoClosed(bool finished) override;
-    void OnRewardedVideoExpired() override;
-    void OnRewardedVideoClicked() override;
-
-    // Interstitial events (PuzzleControllerNavigation.cpp).
-    void OnInterstitialLoaded(bool isPrecache) override;
-    void OnInterstitialFailedToLoad() override;
-    void OnInterstitialShowFailed() override;
-    void OnInterstitialShown() override;
-    void OnInterstitialClosed() override;
-    void OnInterstitialClicked() override;
-    void OnInterstitialExpired() override;
 
 protected:
     void Awake() override;
@@ -166,6 +145,11 @@ private:
 
     // Shared small steps.
     static void PlaySound(const std::string& name);
+    // The run's values that outlive this screen: the picture shown and the puzzle's own.
+    static CurrentSelection& Selection() { return GameSession::Current().Selection(); }
+    static PuzzleRunState& RunState() { return GameSession::Current().Puzzle(); }
+    // The run's ad SDK; a run without one shows no ads.
+    static AdvertisingSdk* Advertising() { return GameSession::Current().Find<AdvertisingSdk>(); }
     // The child "Letter" of a tile or field, whose text is its letter.
     static engine::TextMesh* LetterOf(const engine::GameObject* object);
     static std::string LetterText(const engine::GameObject* object);
@@ -184,10 +168,7 @@ private:
     engine::GameObject* MakeCopy(const engine::GameObject* original, engine::Vec3 at);
     void DestroyByName(std::string_view name) const;
     std::string LevelName() const;
-    // The interface texts of the current level, or the built-in ones without a level.
-    const TextTable& Texts() const;
-    int HintBalance() const;
-    void SetHintBalance(int balance) const;
+    HintBalance Balance() const;
     void Log(std::string_view line) const;
     void LogError(std::string_view line) const;
 

@@ -10,8 +10,9 @@
 #include "engine/core/UiText.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
+#include "game/PuzzlePaths.h"
 #include "lang/TextLookup.h"
-#include "screens/CurrentSelection.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -43,9 +44,9 @@ void PuzzleController::CheckAnswer() {
     // rather than reading a field that does not exist.
     const engine::GameObject* last = Field(n - 1);
     if (last && !LetterText(last).empty() && !solved_ && filledCount_ == n) {
-        PlaySound("Lose");
+        PlaySound(Sounds::kLose);
         for (engine::GameObject* field :
-             engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
+             engine::Engine::Current().GetScene().FindAllWithTag(PuzzlePaths::kAnswerFieldTag)) {
             if (auto* animation = field->GetComponent<engine::Animation>()) {
                 animation->Play("WrongAnswer");
             }
@@ -57,30 +58,29 @@ void PuzzleController::Win() {
     engine::Engine& engine = engine::Engine::Current();
     engine::KeyValueStore& store = engine.Store();
     LevelDatabase* database = level_.Get();
-    const auto picture = static_cast<size_t>(CurrentSelection::picture);
+    const auto picture = static_cast<size_t>(Selection().picture);
 
     flashSpentHints_ = true;
     solved_ = true;
-    PlaySound("Win");
-    for (engine::GameObject* tile : engine.GetScene().FindAllWithTag("LetterButton"))
+    PlaySound(Sounds::kWin);
+    for (engine::GameObject* tile : engine.GetScene().FindAllWithTag(PuzzlePaths::kLetterTileTag))
         engine.GetScene().Destroy(*tile);
 
     if (!PictureSolved()) {
-        SetHintBalance(HintBalance() + database->RewardHints());
-        flashEarnedHints = true;
+        Balance().Add(database->RewardHints());
+        RunState().flashEarnedHints = true;
     }
-    engine::GameObject* solvedMark = Find("Canvas/PicsImage/PicsSolved");
+    engine::GameObject* solvedMark = Find(PuzzlePaths::kSolvedMark);
     if (auto* mark = solvedMark ? solvedMark->GetComponent<engine::SpriteRenderer>() : nullptr) {
         mark->SetEnabled(true);
     }
-    for (const char* hint :
-         {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
+    for (const std::string_view hint : PuzzlePaths::kHintButtons)
         SetActive(hint, false);
     if (engine::GameObject* next = nextAfterWin_.Get()) {
         next->SetActive(true);
         engine::GameObject* label = next->FindChild("Text");
         if (auto* text = label ? label->GetComponent<engine::UiText>() : nullptr) {
-            text->text = Text(Texts(), 14);
+            text->text = Localized(Text::Next);
         }
     }
 
@@ -88,8 +88,9 @@ void PuzzleController::Win() {
     StoredBoolArray::Set(Keys::SolvedFlags(LevelName()), database->Solved());
 
     const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
-                                     solvedTitlesInGame) != std::end(kRateMilestones);
-    if (milestone || (solvedTitlesInGame == kLastRateMilestone && !store.HasKey(Keys::kRated))) {
+                                     RunState().solvedTitlesInGame) != std::end(kRateMilestones);
+    if (milestone ||
+        (RunState().solvedTitlesInGame == kLastRateMilestone && !store.HasKey(Keys::kRated))) {
         OpenRateUsPopup();
     }
     if (!store.HasKey(Keys::LevelCompleted(LevelName()))) {
@@ -103,34 +104,36 @@ void PuzzleController::OpenRateUsPopup() {
     if (!rateUsPopupTemplate_) return;
     engine::GameObject* popup =
         MakeCopy(rateUsPopupTemplate_, rateUsPopupTemplate_->transform.localPosition);
-    SetInteractable("Canvas/ButtonNext", false);
+    SetInteractable(PuzzlePaths::kNextButton, false);
     LockControls();
-    SetText(popup->FindChild("RatePanelHeader"), Text(Texts(), 28));
-    SetText(popup->FindChild("RatePanelBody"), Text(Texts(), 29));
-    SetText(popup->FindChild("RateUsText"), Text(Texts(), 5));
+    SetText(popup->FindChild("RatePanelHeader"), Localized(Text::DoYouLikeThisGame));
+    SetText(popup->FindChild("RatePanelBody"), Localized(Text::WeValueYourFeedback));
+    SetText(popup->FindChild("RateUsText"), Localized(Text::RateUs));
 }
 
 void PuzzleController::CompleteLevel() {
     engine::Engine::Current().Store().SetInt(Keys::LevelCompleted(LevelName()), 1);
-    for (const char* path : {"Canvas/ButtonNext", "Canvas/NextPicsButton",
-                             "Canvas/PreviousPicsButton", "Canvas/TopBox/BackToPics"})
+    for (const std::string_view path :
+         {PuzzlePaths::kNextButton, PuzzlePaths::kNextPictureButton,
+          PuzzlePaths::kPreviousPictureButton, PuzzlePaths::kBackButton})
         SetInteractable(path, false);
-    for (const char* path :
-         {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/PicsImage/Picture"})
+    for (const std::string_view path :
+         {PuzzlePaths::kRevealLetterButton, PuzzlePaths::kSolveTitleButton, PuzzlePaths::kPicture})
         SetColliderEnabled(path, false);
     SetFieldCollidersEnabled(false);
     if (!winPopupTemplate_) return;
     engine::GameObject* popup =
         MakeCopy(winPopupTemplate_, winPopupTemplate_->transform.localPosition);
-    SetText(popup->FindChild("CongradulationsText"), Text(Texts(), 16));
+    SetText(popup->FindChild(PuzzlePaths::kWinHeading), Localized(Text::Congratulations));
     if (engine::GameObject* line = popup->FindChild("WinLevelText")) {
         line->SetActive(true);
-        SetText(line, Text(Texts(), 17));
+        SetText(line, Localized(Text::LevelCompleted));
     }
-    for (const char* child : {"WinLevelImage", "ContinueLevelWinButton"}) {
+    for (const std::string_view child :
+         {std::string_view("WinLevelImage"), PuzzlePaths::kContinueAfterLevelButton}) {
         if (engine::GameObject* object = popup->FindChild(child)) object->SetActive(true);
     }
-    winPopupOpen = true;
+    RunState().winPopupOpen = true;
 }
 
 }  // namespace stillframe

@@ -1,4 +1,4 @@
-#include "data/Keys.h"
+#include "data/Levels.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
@@ -6,43 +6,34 @@
 #include "engine/core/UiText.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
-#include "screens/CurrentSelection.h"
+#include "game/PuzzlePaths.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
 
 namespace {
 
-constexpr std::string_view kLockedButtons[] = {"Canvas/NextPicsButton", "Canvas/PreviousPicsButton",
-                                               "Canvas/TopBox/BackToPics"};
-constexpr std::string_view kLockedColliders[] = {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics",
-                                                 "Canvas/HintClearField",
-                                                 "Canvas/PicsImage/Picture"};
+constexpr std::string_view kLockedButtons[] = {
+    PuzzlePaths::kNextPictureButton, PuzzlePaths::kPreviousPictureButton, PuzzlePaths::kBackButton};
+constexpr std::string_view kLockedColliders[] = {
+    PuzzlePaths::kRevealLetterButton, PuzzlePaths::kSolveTitleButton,
+    PuzzlePaths::kClearFieldsButton, PuzzlePaths::kPicture};
 
 }  // namespace
 
 void PuzzleController::ShowHintBalance() {
     engine::GameObject* display = balanceText_.Get();
-    if (auto* text = display ? display->GetComponent<engine::UiText>() : nullptr) {
-        text->text = std::to_string(HintBalance());
-    }
+    Balance().ShowIn(display ? display->GetComponent<engine::UiText>() : nullptr);
 }
 
 void PuzzleController::CountOverallProgress() {
-    solvedTitlesInGame = 0;
-    if (const engine::GameObject* databases = Find("Databases")) {
-        for (const auto& level : databases->Children()) {
-            const auto* database = level->GetComponent<LevelDatabase>();
-            if (!database || level->IsDestroyed()) continue;
-            for (const bool solved : database->Solved()) {
-                if (solved) ++solvedTitlesInGame;
-                ++titlesInGame_;
-            }
-        }
-    }
+    const Levels::Count overall = Levels::Current().SolvedAndTotal();
+    RunState().solvedTitlesInGame = overall.solved;
+    titlesInGame_ = overall.total;
     engine::GameObject* counter = Find("Canvas/TotalSolvedWordsGame");
     if (auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr) {
-        text->text = std::to_string(solvedTitlesInGame) + "/" + std::to_string(titlesInGame_);
+        text->text =
+            std::to_string(RunState().solvedTitlesInGame) + "/" + std::to_string(titlesInGame_);
     }
 }
 
@@ -117,7 +108,7 @@ void PuzzleController::SetColliderEnabled(std::string_view path, bool enabled) c
 
 void PuzzleController::SetFieldCollidersEnabled(bool enabled) const {
     for (engine::GameObject* field :
-         engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
+         engine::Engine::Current().GetScene().FindAllWithTag(PuzzlePaths::kAnswerFieldTag)) {
         if (engine::BoxCollider2D* collider = ColliderOf(field)) collider->SetEnabled(enabled);
     }
 }
@@ -135,21 +126,11 @@ void PuzzleController::DestroyByName(std::string_view name) const {
 
 std::string PuzzleController::LevelName() const {
     const LevelDatabase* database = level_.Get();
-    return database ? database->Object().Name() : CurrentSelection::level;
+    return database ? database->Object().Name() : Selection().level;
 }
 
-const TextTable& PuzzleController::Texts() const {
-    static const TextTable kBuiltIn = MakeTextTable();
-    const LevelDatabase* database = level_.Get();
-    return database ? database->Texts() : kBuiltIn;
-}
-
-int PuzzleController::HintBalance() const {
-    return engine::Engine::Current().Store().GetInt(Keys::kHintBalance);
-}
-
-void PuzzleController::SetHintBalance(int balance) const {
-    engine::Engine::Current().Store().SetInt(Keys::kHintBalance, balance);
+HintBalance PuzzleController::Balance() const {
+    return HintBalance(engine::Engine::Current().Store());
 }
 
 void PuzzleController::Log(std::string_view line) const {

@@ -4,7 +4,9 @@
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/TextMesh.h"
 #include "game/PuzzleController.h"
+#include "game/PuzzlePaths.h"
 #include "services/AdsManager.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -25,7 +27,7 @@ void PuzzleController::RevealLetter() {
     if (solved_ || !level_) return;
     const int n = TitleLength();
     const int cost = level_.Get()->RevealLetterCost();
-    if (filledCount_ >= n || HintBalance() < cost) return;
+    if (filledCount_ >= n || Balance().Get() < cost) return;
     // A title with two "/" counts one of them ahead, so filledCount_ can stay below the
     // length with every field full; without an empty field there is nothing to draw.
     bool anyEmpty = false;
@@ -46,7 +48,7 @@ void PuzzleController::RevealLetter() {
     const std::string& letter = titleCharacters_[static_cast<size_t>(drawn)];
     if (engine::TextMesh* text = LetterOf(field)) text->text = letter;
     if (engine::BoxCollider2D* collider = ColliderOf(field)) collider->SetEnabled(false);
-    SetHintBalance(HintBalance() - cost);
+    Balance().Add(-cost);
     if (auto* sprite = field->GetComponent<engine::SpriteRenderer>()) sprite->color = kRevealedTint;
 
     for (int j = 0; j < kPoolSize; ++j) {
@@ -63,7 +65,7 @@ void PuzzleController::RevealLetter() {
     CheckAnswer();
     flashSpentHints_ = true;
     ShowHintBalance();
-    PlaySound("Use");
+    PlaySound(Sounds::kUse);
 }
 
 void PuzzleController::SolveTitle() {
@@ -71,7 +73,7 @@ void PuzzleController::SolveTitle() {
     // that was never laid out, would charge for nothing.
     if (solved_ || !HasBoard() || !level_) return;
     const int cost = level_.Get()->SolveTitleCost();
-    if (HintBalance() < cost) return;
+    if (Balance().Get() < cost) return;
     for (int i = 0; i < TitleLength(); ++i) {
         if (IsSeparator(titleCharacters_[static_cast<size_t>(i)])) continue;
         if (engine::TextMesh* text = LetterOf(Field(i))) {
@@ -79,15 +81,15 @@ void PuzzleController::SolveTitle() {
         }
     }
     // One more than the popup shows, as the game has always charged.
-    SetHintBalance(HintBalance() - (cost + 1));
+    Balance().Add(-(cost + 1));
     flashSpentHints_ = true;
     ShowHintBalance();
 }
 
 void PuzzleController::ClearFields() {
-    PlaySound("Use");
+    PlaySound(Sounds::kUse);
     for (engine::GameObject* field :
-         engine::Engine::Current().GetScene().FindAllWithTag("AnswerButton")) {
+         engine::Engine::Current().GetScene().FindAllWithTag(PuzzlePaths::kAnswerFieldTag)) {
         if (solved_) break;
         engine::TextMesh* fieldLetter = LetterOf(field);
         engine::BoxCollider2D* fieldCollider = ColliderOf(field);
@@ -116,9 +118,9 @@ void PuzzleController::ClearFields() {
 }
 
 void PuzzleController::ShowHintFlashes() {
-    if (flashEarnedHints) {
+    if (RunState().flashEarnedHints) {
         Flash(kEarnedFlashZ);
-        flashEarnedHints = false;
+        RunState().flashEarnedHints = false;
     }
     if (flashSpentHints_) {
         Flash(kSpentFlashZ);
@@ -137,40 +139,12 @@ void PuzzleController::Flash(float z) {
 }
 
 void PuzzleController::GetFreeHints() {
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    if (ads.IsLoaded(AdType::RewardedVideo)) ads.Show(AdType::RewardedVideo);
-}
-
-void PuzzleController::OnRewardedVideoLoaded(bool) {
-    Log("Video loaded");
-}
-
-void PuzzleController::OnRewardedVideoFailedToLoad() {
-    Log("Video failed");
-}
-
-void PuzzleController::OnRewardedVideoShowFailed() {
-    Log("Video show failed");
-}
-
-void PuzzleController::OnRewardedVideoShown() {
-    Log("Video shown");
+    AdvertisingSdk* ads = Advertising();
+    if (ads && ads->IsLoaded(AdType::RewardedVideo)) ads->Show(AdType::RewardedVideo);
 }
 
 void PuzzleController::OnRewardedVideoFinished(double, const std::string&) {
     AdsManager::CreditVideoReward();
-}
-
-void PuzzleController::OnRewardedVideoClosed(bool) {
-    Log("Video closed");
-}
-
-void PuzzleController::OnRewardedVideoExpired() {
-    Log("Video expired");
-}
-
-void PuzzleController::OnRewardedVideoClicked() {
-    Log("Video clicked");
 }
 
 }  // namespace stillframe

@@ -2,18 +2,16 @@
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
-#include "screens/CurrentSelection.h"
+#include "screens/Screen.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
 namespace {
 
-constexpr int kPictureSelectScreen = 2;
-constexpr int kPuzzleScreen = 3;
-
 void ShowInterstitialIfLoaded() {
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    if (ads.IsLoaded(AdType::Interstitial)) ads.Show(AdType::Interstitial);
+    AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
+    if (ads && ads->IsLoaded(AdType::Interstitial)) ads->Show(AdType::Interstitial);
 }
 
 }  // namespace
@@ -22,11 +20,11 @@ void PuzzleController::NextPicture() {
     const LevelDatabase* database = level_.Get();
     const int titles = database ? static_cast<int>(database->Titles().size()) : 0;
     engine::Engine& engine = engine::Engine::Current();
-    if (CurrentSelection::picture + 1 < titles) {
-        ++CurrentSelection::picture;
-        engine.LoadScreen(kPuzzleScreen);
+    if (Selection().picture + 1 < titles) {
+        ++Selection().picture;
+        engine.LoadScreen(ScreenIndex(Screen::Puzzle));
     } else if (engine.Store().HasKey(Keys::LevelCompleted(LevelName()))) {
-        engine.LoadScreen(kPictureSelectScreen);
+        engine.LoadScreen(ScreenIndex(Screen::PictureSelect));
     } else {
         ShowInterstitialIfLoaded();
     }
@@ -36,9 +34,9 @@ void PuzzleController::PreviousPicture() {
     const LevelDatabase* database = level_.Get();
     const int titles = database ? static_cast<int>(database->Titles().size()) : 0;
     // The arrow is hidden at the first picture; the bound keeps any other caller off -1 too.
-    if (CurrentSelection::picture > 0 && CurrentSelection::picture + 1 <= titles) {
-        --CurrentSelection::picture;
-        engine::Engine::Current().LoadScreen(kPuzzleScreen);
+    if (Selection().picture > 0 && Selection().picture + 1 <= titles) {
+        --Selection().picture;
+        engine::Engine::Current().LoadScreen(ScreenIndex(Screen::Puzzle));
     }
 }
 
@@ -47,43 +45,15 @@ void PuzzleController::NextLevel() {
 }
 
 void PuzzleController::SoundLightUp() {
-    PlaySound("Light Up");
+    PlaySound(Sounds::kLightUp);
 }
 
 void PuzzleController::SoundLightDown() {
-    PlaySound("Light Down");
+    PlaySound(Sounds::kLightDown);
 }
 
 void PuzzleController::SoundLightSwitch() {
-    PlaySound("Light Switch");
-}
-
-void PuzzleController::OnInterstitialLoaded(bool) {
-    Log("Interstitial loaded");
-}
-
-void PuzzleController::OnInterstitialFailedToLoad() {
-    Log("Interstitial failed");
-}
-
-void PuzzleController::OnInterstitialShowFailed() {
-    Log("Interstitial show failed");
-}
-
-void PuzzleController::OnInterstitialShown() {
-    Log("Interstitial opened");
-}
-
-void PuzzleController::OnInterstitialClosed() {
-    Log("Interstitial closed");
-}
-
-void PuzzleController::OnInterstitialClicked() {
-    Log("Interstitial clicked");
-}
-
-void PuzzleController::OnInterstitialExpired() {
-    Log("Interstitial expired");
+    PlaySound(Sounds::kLightSwitch);
 }
 
 }  // namespace stillframe

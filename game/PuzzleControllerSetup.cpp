@@ -1,4 +1,5 @@
 #include "data/Keys.h"
+#include "data/Levels.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MeshRenderer.h"
@@ -6,8 +7,8 @@
 #include "engine/core/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
+#include "game/PuzzlePaths.h"
 #include "lang/TextLookup.h"
-#include "screens/CurrentSelection.h"
 
 namespace stillframe {
 
@@ -40,10 +41,6 @@ std::vector<std::string> Characters(const std::string& title) {
 
 }  // namespace
 
-bool PuzzleController::winPopupOpen = false;
-bool PuzzleController::flashEarnedHints = false;
-int PuzzleController::solvedTitlesInGame = 0;
-
 const engine::BehaviourClass& PuzzleController::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<PuzzleController>()
@@ -60,17 +57,18 @@ const engine::BehaviourClass& PuzzleController::Class() {
 
 void PuzzleController::Awake() {
     TakeAuthoredFields();
-    const int picture = CurrentSelection::picture;
+    const int picture = Selection().picture;
     if (auto* previous = previousPictureButton_.Get(); previous && picture <= 0) {
         previous->SetActive(false);
     }
     if (auto* next = nextPictureButton_.Get(); next && picture >= kNextArrowHiddenFrom) {
         next->SetActive(false);
     }
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    ads.SetRewardedVideoListener(this, LifetimeToken());
-    ads.SetInterstitialListener(this, LifetimeToken());
-    ads.SetMuteVideosIfCallsMuted(true);
+    if (AdvertisingSdk* ads = Advertising()) {
+        ads->SetRewardedVideoListener(this, LifetimeToken());
+        ads->SetInterstitialListener(this, LifetimeToken());
+        ads->SetMuteVideosIfCallsMuted(true);
+    }
     BuildBoard();
 }
 
@@ -81,14 +79,10 @@ void PuzzleController::TakeAuthoredFields() {
     winPopupTemplate_ = FieldTemplate("winPopup");
     rateUsPopupTemplate_ = FieldTemplate("rateUsPopup");
     hintsFlashTemplate_ = FieldTemplate("hintsFlash");
-    const auto handle = [this](std::string_view name) {
-        engine::GameObject* object = FieldObject(name);
-        return object ? object->GetHandle() : engine::Handle<engine::GameObject>();
-    };
-    nextPictureButton_ = handle("nextPictureButton");
-    previousPictureButton_ = handle("previousPictureButton");
-    nextAfterWin_ = handle("nextAfterWin");
-    apostropheMark_ = handle("apostropheMark");
+    nextPictureButton_ = FieldHandle("nextPictureButton");
+    previousPictureButton_ = FieldHandle("previousPictureButton");
+    nextAfterWin_ = FieldHandle("nextAfterWin");
+    apostropheMark_ = FieldHandle("apostropheMark");
 }
 
 void PuzzleController::BuildBoard() {
@@ -118,9 +112,7 @@ void PuzzleController::BuildBoard() {
 
 void PuzzleController::FindScreenObjects() {
     level_ = {};
-    const engine::GameObject* databases = Find("Databases");
-    engine::GameObject* level = databases ? databases->FindChild(CurrentSelection::level) : nullptr;
-    if (auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr) {
+    if (LevelDatabase* database = Levels::Current().Find(Selection().level)) {
         level_ = database->HandleAs(database);
     }
     engine::GameObject* hints = Find("Canvas/TopBox/Hints");
@@ -129,13 +121,13 @@ void PuzzleController::FindScreenObjects() {
 
 bool PuzzleController::HasTitle() const {
     const LevelDatabase* database = level_.Get();
-    const int picture = CurrentSelection::picture;
+    const int picture = Selection().picture;
     return database && picture >= 0 && static_cast<size_t>(picture) < database->Titles().size();
 }
 
 bool PuzzleController::PictureSolved() const {
     const LevelDatabase* database = level_.Get();
-    const auto picture = static_cast<size_t>(CurrentSelection::picture);
+    const auto picture = static_cast<size_t>(Selection().picture);
     return HasTitle() && picture < database->Solved().size() && database->Solved()[picture];
 }
 
@@ -143,16 +135,15 @@ void PuzzleController::ShowPictureAndTitle() {
     if (!HasTitle()) {
         // Only a faulty selection gets here (a level that names no database, a picture the
         // level does not have); the player gets an empty board and the way back.
-        LogError("The puzzle has no title to show: level \"" + CurrentSelection::level +
-                 "\", picture " + std::to_string(CurrentSelection::picture));
+        LogError("The puzzle has no title to show: level \"" + Selection().level + "\", picture " +
+                 std::to_string(Selection().picture));
         title_.clear();
-        for (const char* hint :
-             {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
+        for (const std::string_view hint : PuzzlePaths::kHintButtons)
             SetActive(hint, false);
         return;
     }
     const LevelDatabase& database = *level_.Get();
-    const auto picture = static_cast<size_t>(CurrentSelection::picture);
+    const auto picture = static_cast<size_t>(Selection().picture);
     if (CurrentLanguage() == kRussian && picture < database.RussianTitles().size()) {
         title_ = database.RussianTitles()[picture];
         fillerAlphabet_ = database.CyrillicAlphabet();
@@ -160,7 +151,7 @@ void PuzzleController::ShowPictureAndTitle() {
         title_ = database.Titles()[picture];
         fillerAlphabet_ = database.LatinAlphabet();
     }
-    engine::GameObject* shown = Find("Canvas/PicsImage/Picture");
+    engine::GameObject* shown = Find(PuzzlePaths::kPicture);
     auto* renderer = shown ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
     const auto sprite =
         picture < database.Pictures().size() ? database.Pictures()[picture] : nullptr;
@@ -173,13 +164,12 @@ void PuzzleController::ShowPictureAndTitle() {
     }
 
     if (PictureSolved()) {
-        engine::GameObject* solved = Find("Canvas/PicsImage/PicsSolved");
+        engine::GameObject* solved = Find(PuzzlePaths::kSolvedMark);
         if (auto* mark = solved ? solved->GetComponent<engine::SpriteRenderer>() : nullptr) {
             mark->SetEnabled(true);
         }
         SetActive("Canvas/PicsImage/StartPics", false);
-        for (const char* hint :
-             {"Canvas/HintAddOneLetter", "Canvas/HintSolvePics", "Canvas/HintClearField"})
+        for (const std::string_view hint : PuzzlePaths::kHintButtons)
             SetActive(hint, false);
     }
 }

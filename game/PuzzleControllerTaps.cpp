@@ -1,4 +1,3 @@
-#include "data/GameSettings.h"
 #include "data/Keys.h"
 #include "engine/core/Animation.h"
 #include "engine/core/BoxCollider2D.h"
@@ -7,8 +6,10 @@
 #include "engine/core/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
+#include "game/PuzzlePaths.h"
 #include "lang/TextLookup.h"
 #include "screens/Links.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -28,7 +29,8 @@ bool Contains(const std::string& name, std::string_view part) {
 void PuzzleController::Update() {
     // The world's hit test and the keys know nothing of the interface: a full-screen ad, drawn
     // over everything, would otherwise let taps and typing through to the board below.
-    if (!AdvertisingSdk::Instance().IsShowingFullScreen()) {
+    const AdvertisingSdk* ads = Advertising();
+    if (!ads || !ads->IsShowingFullScreen()) {
         DispatchTaps();
         KeyboardPlay();
     }
@@ -51,32 +53,32 @@ void PuzzleController::DispatchTaps() {
         LetterTileTap(tapped);
     } else if (Contains(name, "fieldAnswer")) {
         AnswerFieldTap(tapped);
-    } else if (name == "YesButton") {
+    } else if (name == PuzzlePaths::kConfirmYesButton) {
         ConfirmHint();
-    } else if (name == "NoButton") {
+    } else if (name == PuzzlePaths::kConfirmNoButton) {
         CancelHint();
-    } else if (Contains(name, "ContinueLevelWinButton")) {
+    } else if (Contains(name, PuzzlePaths::kContinueAfterLevelButton)) {
         ContinueAfterLevel();
     } else if (Contains(name, "AdHintsButton")) {
         WatchVideoForHints();
-    } else if (Contains(name, "ContinueGameWinButton")) {
+    } else if (Contains(name, PuzzlePaths::kContinueAfterGameButton)) {
         ContinueAfterGame();
     } else if (name == "Picture") {
         LookAtPicture();
     } else if (name == "HintSolvePics" || name == "HintAddOneLetter") {
         AskForHint(name);
     } else if (name == "HintClearField") {
-        PlaySound("Light Up");
+        PlaySound(Sounds::kLightUp);
         ClearFields();
     } else if (name == "RateButton") {
         Rate();
-    } else if (name == "NoRateButton") {
+    } else if (name == PuzzlePaths::kDeclineRateButton) {
         DeclineRate();
     }
 }
 
 void PuzzleController::LetterTileTap(engine::GameObject& tile) {
-    PlaySound("Button Letter");
+    PlaySound(Sounds::kButtonLetter);
     if (solved_) return;
     for (int i = 0; i < TitleLength(); ++i) {
         if (IsSeparator(titleCharacters_[static_cast<size_t>(i)])) continue;
@@ -93,7 +95,7 @@ void PuzzleController::LetterTileTap(engine::GameObject& tile) {
 }
 
 void PuzzleController::AnswerFieldTap(engine::GameObject& field) {
-    PlaySound("Button Letter");
+    PlaySound(Sounds::kButtonLetter);
     if (solved_) return;
     engine::TextMesh* fieldLetter = LetterOf(&field);
     if (!fieldLetter || fieldLetter->text.empty()) return;
@@ -117,7 +119,7 @@ void PuzzleController::AnswerFieldTap(engine::GameObject& field) {
 }
 
 void PuzzleController::AskForHint(const std::string& hintName) {
-    PlaySound("Light Up");
+    PlaySound(Sounds::kLightUp);
     if (solved_ || !confirmPopupTemplate_) return;
     engine::GameObject* popup =
         MakeCopy(confirmPopupTemplate_, confirmPopupTemplate_->transform.localPosition);
@@ -127,55 +129,54 @@ void PuzzleController::AskForHint(const std::string& hintName) {
     const int cost = !database  ? 0
                      : solveAll ? database->SolveTitleCost()
                                 : database->RevealLetterCost();
-    const TextTable& texts = Texts();
     engine::GameObject* question = popup->FindChild("QuestionText");
-    if (HintBalance() < cost) {
-        SetText(question, Text(texts, 13));
-        if (engine::GameObject* yes = popup->FindChild("YesButton")) {
+    if (Balance().Get() < cost) {
+        SetText(question, Localized(Text::NotEnoughHints));
+        if (engine::GameObject* yes = popup->FindChild(PuzzlePaths::kConfirmYesButton)) {
             engine::Engine::Current().GetScene().Destroy(*yes);
         }
         if (engine::GameObject* offer = popup->FindChild("AdHints")) {
             offer->SetActive(true);
-            SetText(offer->FindChild("AdHintsText"), Text(texts, 23));
-            SetText(offer->FindChild("Ads"), Text(texts, 30));
+            SetText(offer->FindChild("AdHintsText"), Localized(Text::WatchVideoForOneHint));
+            SetText(offer->FindChild("Ads"), Localized(Text::Advertising));
         }
     } else {
-        SetText(question, Text(texts, solveAll ? 11 : 10) + "\n(-" + std::to_string(cost) + " " +
-                              Text(texts, 12) + ")");
+        SetText(question, Localized(solveAll ? Text::SolveAllLetters : Text::ShowOneLetter) +
+                              "\n(-" + std::to_string(cost) + " " + Localized(Text::Hints) + ")");
     }
     askedHint_ = hintName;
 }
 
 void PuzzleController::ConfirmHint() {
-    PlaySound("Light Up");
+    PlaySound(Sounds::kLightUp);
     if (askedHint_ == "HintSolvePics") {
         SolveTitle();
         UnlockControls();
-        DestroyByName("AreYouSurePopup(Clone)");
+        DestroyByName(PuzzlePaths::kConfirmPopupCopy);
     } else if (askedHint_ == "HintAddOneLetter") {
         RevealLetter();
         UnlockControls();
-        DestroyByName("AreYouSurePopup(Clone)");
+        DestroyByName(PuzzlePaths::kConfirmPopupCopy);
     }
     CheckAnswer();
 }
 
 void PuzzleController::CancelHint() {
-    PlaySound("Light Up");
+    PlaySound(Sounds::kLightUp);
     UnlockControls();
-    DestroyByName("AreYouSurePopup(Clone)");
+    DestroyByName(PuzzlePaths::kConfirmPopupCopy);
 }
 
 void PuzzleController::WatchVideoForHints() {
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    if (ads.IsLoaded(AdType::RewardedVideo)) ads.Show(AdType::RewardedVideo);
+    AdvertisingSdk* ads = Advertising();
+    if (ads && ads->IsLoaded(AdType::RewardedVideo)) ads->Show(AdType::RewardedVideo);
     UnlockControls();
-    DestroyByName("AreYouSurePopup(Clone)");
+    DestroyByName(PuzzlePaths::kConfirmPopupCopy);
 }
 
 void PuzzleController::LookAtPicture() {
-    PlaySound("Light Up");
-    engine::GameObject* picture = Find("Canvas/PicsImage/Picture");
+    PlaySound(Sounds::kLightUp);
+    engine::GameObject* picture = Find(PuzzlePaths::kPicture);
     auto* animation = picture ? picture->GetComponent<engine::Animation>() : nullptr;
     if (pictureEnlarged_) {
         if (animation) animation->Play("ClosePics");
@@ -187,56 +188,56 @@ void PuzzleController::LookAtPicture() {
 }
 
 void PuzzleController::ContinueAfterLevel() {
-    PlaySound("Light Up");
-    SetInteractable("Canvas/ButtonNext", true);
+    PlaySound(Sounds::kLightUp);
+    SetInteractable(PuzzlePaths::kNextButton, true);
     UnlockControls();
     SetFieldCollidersEnabled(true);
-    DestroyByName("WinPopup(Clone)");
-    if (titlesInGame_ != solvedTitlesInGame + 1 || !winPopupTemplate_) return;
+    DestroyByName(PuzzlePaths::kWinPopupCopy);
+    if (titlesInGame_ != RunState().solvedTitlesInGame + 1 || !winPopupTemplate_) return;
 
     engine::Engine::Current().Store().SetInt(Keys::kGameWon, 1);
-    SetInteractable("Canvas/ButtonNext", false);
+    SetInteractable(PuzzlePaths::kNextButton, false);
     LockControls();
     SetFieldCollidersEnabled(false);
     engine::GameObject* popup =
         MakeCopy(winPopupTemplate_, winPopupTemplate_->transform.localPosition);
-    const TextTable& texts = Texts();
-    SetText(popup->FindChild("CongradulationsText"), Text(texts, 16));
+    SetText(popup->FindChild(PuzzlePaths::kWinHeading), Localized(Text::Congratulations));
     if (engine::GameObject* line = popup->FindChild("WinGameText")) {
         line->SetActive(true);
-        SetText(line, Text(texts, 18));
+        SetText(line, Localized(Text::YouWinGame));
     }
-    for (const char* child : {"WinGameImage", "ContinueGameWinButton"}) {
+    for (const std::string_view child :
+         {std::string_view("WinGameImage"), PuzzlePaths::kContinueAfterGameButton}) {
         if (engine::GameObject* object = popup->FindChild(child)) object->SetActive(true);
     }
-    winPopupOpen = true;
+    RunState().winPopupOpen = true;
 }
 
 void PuzzleController::ContinueAfterGame() {
-    PlaySound("Light Up");
-    SetInteractable("Canvas/ButtonNext", true);
+    PlaySound(Sounds::kLightUp);
+    SetInteractable(PuzzlePaths::kNextButton, true);
     UnlockControls();
     SetFieldCollidersEnabled(true);
-    DestroyByName("WinPopup(Clone)");
+    DestroyByName(PuzzlePaths::kWinPopupCopy);
 }
 
 void PuzzleController::Rate() {
-    PlaySound("Light Up");
+    PlaySound(Sounds::kLightUp);
     engine::Engine& engine = engine::Engine::Current();
     // The same store page as the main menu's rate action; without an identifier there is none.
-    const std::string link = Links::StoreApp(GameSettings::Current().applicationId);
+    const std::string link = Links::StoreApp(GameSession::Current().Settings().applicationId);
     if (!link.empty()) engine.OpenUrl(link);
     engine.Store().SetInt(Keys::kRated, 1);
-    DestroyByName("RateUsPopup(Clone)");
+    DestroyByName(PuzzlePaths::kRatePopupCopy);
     UnlockControls();
-    SetInteractable("Canvas/ButtonNext", true);
+    SetInteractable(PuzzlePaths::kNextButton, true);
 }
 
 void PuzzleController::DeclineRate() {
-    PlaySound("Light Down");
-    DestroyByName("RateUsPopup(Clone)");
+    PlaySound(Sounds::kLightDown);
+    DestroyByName(PuzzlePaths::kRatePopupCopy);
     UnlockControls();
-    SetInteractable("Canvas/ButtonNext", true);
+    SetInteractable(PuzzlePaths::kNextButton, true);
 }
 
 }  // namespace stillframe

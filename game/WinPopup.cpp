@@ -1,9 +1,11 @@
 #include "game/WinPopup.h"
 
+#include "data/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ParticleSystem.h"
-#include "game/PuzzleController.h"
+#include "game/PuzzlePaths.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -33,10 +35,7 @@ void WinPopup::Awake() {
     firework3 = FieldTemplate("firework3");
     firework4 = FieldTemplate("firework4");
     // Kept as the layout has it; nothing here draws on the canvas.
-    if (HasField("mainCanvas")) {
-        if (engine::GameObject* canvas = FieldObject("mainCanvas"))
-            mainCanvas = canvas->GetHandle();
-    }
+    if (HasField("mainCanvas")) mainCanvas = FieldHandle("mainCanvas");
 }
 
 void WinPopup::Start() {
@@ -46,12 +45,12 @@ void WinPopup::Start() {
 
 void WinPopup::Initialize() {
     spawnPoints = kSpawnPoints;
-    SoundManager::Play("Win");
+    SoundManager::Play(Sounds::kWin);
 }
 
 engine::Routine WinPopup::BurstFireworks() {
     // Ends with the popup: the engine stops a component's routines when it is destroyed.
-    while (PuzzleController::winPopupOpen) {
+    while (GameSession::Current().Puzzle().winPopupOpen) {
         co_await engine::WaitSeconds{1};
         Fire(1);
         co_await engine::WaitSeconds{2.5};
@@ -68,7 +67,7 @@ void WinPopup::Fire(int count) {
     const engine::Vec3 at = spawnPoints[static_cast<size_t>(count - 1)];
     engine::Engine& engine = engine::Engine::Current();
     engine::Scene& scene = engine.GetScene();
-    engine::GameObject* popup = scene.FindByName("WinPopup(Clone)");
+    engine::GameObject* popup = scene.FindByName(PuzzlePaths::kWinPopupCopy);
     if (!popup) popup = &Object();
 
     const engine::GameObject* leadTemplate = count == 1 ? firework1 : firework2;
@@ -91,7 +90,7 @@ void WinPopup::Fire(int count) {
 }
 
 void WinPopup::OnClickContinue() {
-    SoundManager::Play("Light Up");
+    SoundManager::Play(Sounds::kLightUp);
 }
 
 }  // namespace stillframe

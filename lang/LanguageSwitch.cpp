@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "data/Keys.h"
-#include "data/LevelContent.h"
+#include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiImage.h"
 #include "engine/core/UiText.h"
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -62,28 +63,14 @@ void SetText(const ObjectHandle& base, std::string_view path, const std::string&
     uiText->text = text;
 }
 
-engine::UiImage* FrameImage(std::string_view frame) {
-    engine::GameObject* settings = LanguageSwitch::settingsPopup.Get();
+engine::UiImage* FrameImage(const ObjectHandle& settingsPopup, std::string_view frame) {
+    engine::GameObject* settings = settingsPopup.Get();
     engine::GameObject* list = settings ? settings->FindChild("LangPopup") : nullptr;
     engine::GameObject* object = list ? list->FindChild(frame) : nullptr;
     return object ? object->GetComponent<engine::UiImage>() : nullptr;
 }
 
-LevelDatabase* FirstLevel() {
-    std::string path(LevelContent::kTemplateName);
-    path.append("/").append(LevelContent::kFirstLevel);
-    engine::GameObject* level = CurrentScene().Find(path);
-    return level ? level->GetComponent<LevelDatabase>() : nullptr;
-}
-
 }  // namespace
-
-engine::Handle<LevelDatabase> LanguageSwitch::firstLevel;
-ObjectHandle LanguageSwitch::settingsPopup;
-ObjectHandle LanguageSwitch::shopPopup;
-ObjectHandle LanguageSwitch::gdprPopup;
-ObjectHandle LanguageSwitch::quitPopup;
-ObjectHandle LanguageSwitch::updatePopup;
 
 const engine::BehaviourClass& LanguageSwitch::Class() {
     static const engine::BehaviourClass kClass =
@@ -101,13 +88,8 @@ const engine::BehaviourClass& LanguageSwitch::Class() {
 }
 
 void LanguageSwitch::Awake() {
-    if (HasField("langButton")) {
-        if (engine::GameObject* object = FieldObject("langButton"))
-            langButton = object->GetHandle();
-    }
-    if (HasField("langPopup")) {
-        if (engine::GameObject* object = FieldObject("langPopup")) langPopup = object->GetHandle();
-    }
+    if (HasField("langButton")) langButton = FieldHandle("langButton");
+    if (HasField("langPopup")) langPopup = FieldHandle("langPopup");
     const engine::Assets& assets = engine::Engine::Current().GetAssets();
     for (int language = 0; language < kLanguageCount; ++language) {
         const std::string_view field = kPictureFields[static_cast<size_t>(language)];
@@ -128,7 +110,7 @@ void LanguageSwitch::SetUp() {
     updatePopup = FindMenuObject("UpdatePopup/UpdatePanel");
 
     engine::KeyValueStore& store = engine::Engine::Current().Store();
-    LevelDatabase* first = FirstLevel();
+    LevelDatabase* first = Levels(CurrentScene()).First();
     if (!store.HasKey(Keys::kLanguage)) {
         if (first && !first->LanguageNames().empty()) {
             // Stored as a text on purpose: the integer read of it gives English until the
@@ -140,48 +122,45 @@ void LanguageSwitch::SetUp() {
                 "Databases/Level_1_: no first level, so no language is stored for a new player");
         }
     }
-    firstLevel = first ? first->HandleAs(first) : engine::Handle<LevelDatabase>();
     RefreshLanguage();
     ShowCurrentLanguage();
 }
 
 void LanguageSwitch::RefreshLanguage() {
-    // Every level carries the same table; without a first level the menu still speaks.
-    static const TextTable kBuiltIn = MakeTextTable();
-    const LevelDatabase* database = firstLevel.Get();
-    const TextTable& table = database ? database->Texts() : kBuiltIn;
-    const auto T = [&table](int number) -> const std::string& { return Text(table, number); };
-
     if (engine::GameObject* play = CurrentScene().Find("MainMenu/Canvas/PlayButton/Text")) {
-        if (auto* text = play->GetComponent<engine::UiText>()) text->text = T(0);
+        if (auto* text = play->GetComponent<engine::UiText>()) text->text = Localized(Text::Play);
     }
-    SetText(quitPopup, "QuitText", T(1) + " " + T(15) + "?");
-    SetText(settingsPopup, "SoundsText", T(2));
-    SetText(settingsPopup, "LangText", T(3));
-    SetText(settingsPopup, "ResetText", T(4));
-    SetText(settingsPopup, "RateUsText", T(5));
-    SetText(settingsPopup, "AreYouSurePopup/AreYouSurePanel/AreYouSureText", T(1) + "?");
-    SetText(shopPopup, "Hint100Text", T(20));
-    SetText(shopPopup, "Hint250Text", T(21));
-    SetText(shopPopup, "Hint500Text", T(22));
-    SetText(shopPopup, "HintFreeText", T(23));
-    SetText(shopPopup, "AdsText", T(30));
-    SetText(shopPopup, "YourHints/HintsText", T(24));
-    SetText(settingsPopup, "AdsSettingsText", T(25));
-    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsTitle", T(31));
-    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsText", T(32));
-    SetText(gdprPopup, "ButtonPrivacy/ButtonPrivacyText", T(25));
-    SetText(gdprPopup, "ButtonAccept/ButtonAcceptText", T(26));
-    SetText(gdprPopup, "GGPRText", T(27));
-    SetText(updatePopup, "UpdateText", T(19));
-    SetText(updatePopup, "UpdateButton/Text", T(6));
+    SetText(quitPopup, "QuitText",
+            Localized(Text::AreYouSure) + " " + Localized(Text::YouWantToQuit) + "?");
+    SetText(settingsPopup, "SoundsText", Localized(Text::SoundsOnOff));
+    SetText(settingsPopup, "LangText", Localized(Text::Language));
+    SetText(settingsPopup, "ResetText", Localized(Text::ResetGame));
+    SetText(settingsPopup, "RateUsText", Localized(Text::RateUs));
+    SetText(settingsPopup, "AreYouSurePopup/AreYouSurePanel/AreYouSureText",
+            Localized(Text::AreYouSure) + "?");
+    SetText(shopPopup, "Hint100Text", Localized(Text::Buy100Hints));
+    SetText(shopPopup, "Hint250Text", Localized(Text::Buy250Hints));
+    SetText(shopPopup, "Hint500Text", Localized(Text::Buy500Hints));
+    SetText(shopPopup, "HintFreeText", Localized(Text::WatchVideoForOneHint));
+    SetText(shopPopup, "AdsText", Localized(Text::Advertising));
+    SetText(shopPopup, "YourHints/HintsText", Localized(Text::YourHints));
+    SetText(settingsPopup, "AdsSettingsText", Localized(Text::PrivacyPolicy));
+    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsTitle", Localized(Text::Credits));
+    SetText(settingsPopup, "CreditsPopup/CreditsPanel/CreditsText",
+            Localized(Text::PictureCredits));
+    SetText(gdprPopup, "ButtonPrivacy/ButtonPrivacyText", Localized(Text::PrivacyPolicy));
+    SetText(gdprPopup, "ButtonAccept/ButtonAcceptText", Localized(Text::Accept));
+    SetText(gdprPopup, "GGPRText", Localized(Text::WeCareAboutYourPrivacy));
+    SetText(updatePopup, "UpdateText", Localized(Text::NewVersionAvailable));
+    SetText(updatePopup, "UpdateButton/Text", Localized(Text::Update));
 }
 
 void LanguageSwitch::ShowCurrentLanguage() {
     const int language = engine::Engine::Current().Store().GetInt(Keys::kLanguage, 0);
     if (language < 0 || language >= kLanguageCount) return;
     MarkCurrentLanguage();
-    if (engine::UiImage* frame = FrameImage(kFrames[static_cast<size_t>(language)])) {
+    if (engine::UiImage* frame =
+            FrameImage(settingsPopup, kFrames[static_cast<size_t>(language)])) {
         frame->color = kMarked;
     }
     engine::GameObject* consent = gdprPopup.Get();
@@ -194,13 +173,13 @@ void LanguageSwitch::ShowCurrentLanguage() {
 
 void LanguageSwitch::MarkCurrentLanguage() {
     for (const std::string_view frame : kFrames) {
-        if (engine::UiImage* image = FrameImage(frame)) image->color = kUnmarked;
+        if (engine::UiImage* image = FrameImage(settingsPopup, frame)) image->color = kUnmarked;
     }
 }
 
 void LanguageSwitch::ChooseLanguage(int language) {
     engine::Engine::Current().Store().SetInt(Keys::kLanguage, language);
-    SoundManager::Play("Light Switch");
+    SoundManager::Play(Sounds::kLightSwitch);
     SetUp();
 }
 

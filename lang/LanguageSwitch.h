@@ -23,20 +23,18 @@ public:
     static const engine::BehaviourClass& Class();
 
     std::string languageName;
-    // Held by handle: the reset destroys the database object while the menu still runs.
-    static engine::Handle<LevelDatabase> firstLevel;
     engine::Handle<engine::GameObject> langButton;
     engine::Handle<engine::GameObject> langPopup;
-    static engine::Handle<engine::GameObject> settingsPopup;
-    static engine::Handle<engine::GameObject> shopPopup;
-    static engine::Handle<engine::GameObject> gdprPopup;
-    static engine::Handle<engine::GameObject> quitPopup;
-    static engine::Handle<engine::GameObject> updatePopup;
+    engine::Handle<engine::GameObject> settingsPopup;
+    engine::Handle<engine::GameObject> shopPopup;
+    engine::Handle<engine::GameObject> gdprPopup;
+    engine::Handle<engine::GameObject> quitPopup;
+    engine::Handle<engine::GameObject> updatePopup;
     std::shared_ptr<const engine::Sprite> enLang, ruLang, deLang, frLang, itLang, esLang, ptLang,
         nlLang, trLang;
 
     // Every main-menu text again, in the current language; hidden popups included.
-    static void RefreshLanguage();
+    void RefreshLanguage();
     void ShowCurrentLanguage();
     void MarkCurrentLanguage();
 

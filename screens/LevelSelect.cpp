@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "data/GameSession.h"
+#include "data/HintBalance.h"
 #include "data/Keys.h"
-#include "data/LevelContent.h"
+#include "data/Levels.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
-#include "screens/OverallProgress.h"
+#include "screens/MenuPaths.h"
 #include "screens/SelectScreen.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -47,15 +50,7 @@ void SetPartActive(engine::GameObject& tile, std::string_view path, bool active)
     if (engine::GameObject* part = Part(tile, path)) part->SetActive(active);
 }
 
-const TextTable& Texts() {
-    static const TextTable kBuiltIn = MakeTextTable();
-    const LevelDatabase* database = LevelSelect::firstLevel.Get();
-    return database ? database->Texts() : kBuiltIn;
-}
-
 }  // namespace
-
-engine::Handle<LevelDatabase> LevelSelect::firstLevel;
 
 const engine::BehaviourClass& LevelSelect::Class() {
     static const engine::BehaviourClass kClass =
@@ -67,10 +62,7 @@ const engine::BehaviourClass& LevelSelect::Class() {
 
 void LevelSelect::Awake() {
     engine::Engine& engine = engine::Engine::Current();
-    std::string first(LevelContent::kTemplateName);
-    first.append("/").append(LevelContent::kFirstLevel);
-    engine::GameObject* level = engine.GetScene().Find(first);
-    auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
+    LevelDatabase* database = Levels(engine.GetScene()).First();
     firstLevel = database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
 
     balanceText = SelectScreen::BalanceText(kHintsText);
@@ -80,19 +72,16 @@ void LevelSelect::Awake() {
 void LevelSelect::Start() {
     engine::Scene& scene = engine::Engine::Current().GetScene();
     engine::GameObject* container = scene.Find(kContainer);
-    const engine::GameObject* databases = scene.Find(LevelContent::kTemplateName);
-    if (!container || !databases || !levelTileTemplate) {
+    const Levels levels(scene);
+    if (!container || !levels.Object() || !levelTileTemplate) {
         engine::Engine::Current().GetLog().Error(
             "The level select screen needs \"" + std::string(kContainer) +
             "\", the level databases and its tile template; it shows no levels");
         return;
     }
     int index = 0;
-    for (const auto& level : databases->Children()) {
-        const auto* database = level->GetComponent<LevelDatabase>();
-        if (!database || level->IsDestroyed()) continue;
-        BuildTile(*level, *database, *container, index++);
-    }
+    levels.ForEach(
+        [&](const LevelDatabase& level) { BuildTile(level.Object(), level, *container, index++); });
 }
 
 void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase& database,
@@ -114,7 +103,8 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
     for (const bool solved : database.Solved())
         solvedInLevel += solved ? 1 : 0;
     const int titles = static_cast<int>(database.Titles().size());
-    SetPartText(tile, "NumberSolved", std::to_string(solvedInLevel) + "/" + std::to_string(titles));
+    SetPartText(tile, MenuPaths::kLevelTileSolvedCount,
+                std::to_string(solvedInLevel) + "/" + std::to_string(titles));
     const int percent = titles > 0 ? solvedInLevel * 100 / titles : 0;
     if (engine::GameObject* progress = Part(tile, "ProgressBar/Progress")) {
         progress->transform.localPosition = {static_cast<float>(percent) / 100 * kProgressTravel, 0,
@@ -126,7 +116,7 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
         if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
         if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
     }
-    if (OverallProgress::solvedTitles < database.TitlesToUnlock()) {
+    if (GameSession::Current().OverallSolvedTitles() < database.TitlesToUnlock()) {
         ShowLocked(tile, database);
     }
     solvedInLevel = 0;
@@ -135,18 +125,18 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
 void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& database) {
     if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kLockedTile;
     SetPartActive(tile, "Locked/GuessText", true);
-    SetPartText(tile, "Locked/GuessText", Text(Texts(), 7));
+    SetPartText(tile, "Locked/GuessText", Localized(Text::Guess));
     SetPartActive(tile, "Locked/ToUnlockText", true);
-    SetPartText(tile, "Locked/ToUnlockText", Text(Texts(), 9));
+    SetPartText(tile, "Locked/ToUnlockText", Localized(Text::ToUnlock));
     SetPartActive(tile, "Locked/YouNeedToUnlock", true);
     SetPartText(tile, "Locked/YouNeedToUnlock", std::to_string(database.TitlesToUnlock()));
     SetPartActive(tile, "Locked/MoviesText", true);
-    SetPartText(tile, "Locked/MoviesText", Text(Texts(), 8));
+    SetPartText(tile, "Locked/MoviesText", Localized(Text::Movies));
     // A disabled button takes no taps, and the tile's own image still hides what is behind it.
     if (auto* button = tile.GetComponent<engine::Button>()) button->SetEnabled(false);
     SetPartActive(tile, "Locked/LockedImage", true);
     SetPartActive(tile, "ProgressBar", false);
-    SetPartActive(tile, "NumberSolved", false);
+    SetPartActive(tile, MenuPaths::kLevelTileSolvedCount, false);
     SetPartActive(tile, "PreviewLevel", false);
     SetPartActive(tile, "StarImage", false);
     if (auto* shade = PartComponent<engine::UiImage>(tile, "ObscureImage"))
@@ -154,17 +144,15 @@ void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& data
 }
 
 void LevelSelect::Update() {
-    if (engine::UiText* text = balanceText.Get()) {
-        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintBalance));
-    }
+    HintBalance(engine::Engine::Current().Store()).ShowIn(balanceText.Get());
 }
 
 void LevelSelect::SoundLightUp() {
-    SoundManager::Play("Light Up");
+    SoundManager::Play(Sounds::kLightUp);
 }
 
 void LevelSelect::SoundLightDown() {
-    SoundManager::Play("Light Down");
+    SoundManager::Play(Sounds::kLightDown);
 }
 
 }  // namespace stillframe

@@ -25,7 +25,7 @@ public:
 
     const engine::GameObject* levelTileTemplate = nullptr;
     int solvedInLevel = 0;
-    static engine::Handle<LevelDatabase> firstLevel;
+    engine::Handle<LevelDatabase> firstLevel;
     engine::Handle<engine::UiText> balanceText;
 
     void SoundLightUp();

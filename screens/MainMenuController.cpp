@@ -2,16 +2,20 @@
 
 #include <string>
 
-#include "data/GameSettings.h"
+#include "data/GameSession.h"
+#include "data/HintBalance.h"
 #include "data/Keys.h"
-#include "data/LevelContent.h"
+#include "data/Levels.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Links.h"
+#include "screens/MenuPaths.h"
+#include "screens/Screen.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNames.h"
 #include "sound/SoundSwitch.h"
 
 namespace stillframe {
@@ -19,12 +23,6 @@ namespace stillframe {
 namespace {
 
 constexpr std::string_view kPopupClip = "MenuPopupIn";
-
-engine::Handle<engine::GameObject> ObjectField(const engine::Behaviour& behaviour,
-                                               std::string_view name) {
-    engine::GameObject* object = behaviour.FieldObject(name);
-    return object ? object->GetHandle() : engine::Handle<engine::GameObject>();
-}
 
 void SetActive(const engine::Handle<engine::GameObject>& handle, bool active) {
     if (engine::GameObject* object = handle.Get()) object->SetActive(active);
@@ -64,14 +62,14 @@ const engine::BehaviourClass& MainMenuController::Class() {
 }
 
 void MainMenuController::Awake() {
-    play = ObjectField(*this, "play");
-    sounds = ObjectField(*this, "sounds");
-    mainMenu = ObjectField(*this, "mainMenu");
-    settingsPopup = ObjectField(*this, "settingsPopup");
-    shopPopup = ObjectField(*this, "shopPopup");
-    quitPopup = ObjectField(*this, "quitPopup");
-    gdprPopup = ObjectField(*this, "gdprPopup");
-    if (HasField("creditsPopup")) creditsPopup = ObjectField(*this, "creditsPopup");
+    play = FieldHandle("play");
+    sounds = FieldHandle("sounds");
+    mainMenu = FieldHandle("mainMenu");
+    settingsPopup = FieldHandle("settingsPopup");
+    shopPopup = FieldHandle("shopPopup");
+    quitPopup = FieldHandle("quitPopup");
+    gdprPopup = FieldHandle("gdprPopup");
+    if (HasField("creditsPopup")) creditsPopup = FieldHandle("creditsPopup");
 
     engine::Engine& engine = engine::Engine::Current();
     if (engine::GameObject* menu = mainMenu.Get()) {
@@ -82,11 +80,12 @@ void MainMenuController::Awake() {
         }
     }
 
-    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
+    engine::GameObject* hints = engine.GetScene().Find(MenuPaths::kShopBalanceText);
     if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
         balanceText = text->HandleAs(text);
     } else {
-        engine.GetLog().Error(std::string(kHintsText) + ": the shop's balance text is missing");
+        engine.GetLog().Error(std::string(MenuPaths::kShopBalanceText) +
+                              ": the shop's balance text is missing");
     }
 
     if (!engine.Store().HasKey(Keys::kPrivacyAccepted)) SetActive(gdprPopup, true);
@@ -97,10 +96,10 @@ void MainMenuController::Start() {
 }
 
 engine::Routine MainMenuController::Initialize() {
-    co_await engine::WaitUntil{[] { return SoundManager::current != nullptr; }};
+    co_await engine::WaitUntil{[] { return SoundManager::Current() != nullptr; }};
     engine::GameObject* button = sounds.Get();
     if (!button) co_return;
-    if (!SoundManager::current->soundOn) {
+    if (!SoundManager::Current()->soundOn) {
         if (auto* image = button->GetComponent<engine::UiImage>()) image->color.a -= 1;
     }
     if (auto* tap = button->GetComponent<engine::Button>()) {
@@ -118,9 +117,7 @@ engine::Routine MainMenuController::Initialize() {
 void MainMenuController::Update() {
     engine::Engine& engine = engine::Engine::Current();
     if (engine.Input().backPressed) OnBackKey();
-    if (engine::UiText* text = balanceText.Get()) {
-        text->text = std::to_string(engine.Store().GetInt(Keys::kHintBalance));
-    }
+    HintBalance(engine.Store()).ShowIn(balanceText.Get());
 }
 
 void MainMenuController::OnBackKey() {
@@ -151,14 +148,14 @@ void MainMenuController::ClearAllData() {
     engine.Store().DeleteAll();
     // The reloaded menu builds the database object afresh, which then runs its first-run
     // set-up against the empty store; the old one would otherwise survive as the only copy.
-    if (engine::GameObject* databases = engine.GetScene().FindWithTag(LevelContent::kTag)) {
+    if (engine::GameObject* databases = Levels(engine.GetScene()).Object()) {
         engine.GetScene().Destroy(*databases);
     }
-    engine.LoadScreen(kMenuScreen);
+    engine.LoadScreen(ScreenIndex(Screen::MainMenu));
 }
 
 void MainMenuController::OpenPrivacyPolicy() {
-    const std::string link = Links::PrivacyPolicy(GameSettings::Current().privacySite);
+    const std::string link = Links::PrivacyPolicy(GameSession::Current().Settings().privacySite);
     if (link.empty()) {
         engine::Engine::Current().GetLog().Error(
             "settings: \"privacySite\" is not an http(s) address, so the privacy policy cannot "
@@ -171,12 +168,12 @@ void MainMenuController::OpenPrivacyPolicy() {
 void MainMenuController::AcceptPrivacy() {
     engine::Engine& engine = engine::Engine::Current();
     engine.Store().SetInt(Keys::kPrivacyAccepted, 1);
-    engine.LoadScreen(kMenuScreen);
+    engine.LoadScreen(ScreenIndex(Screen::MainMenu));
 }
 
 void MainMenuController::RateUs() {
     engine::Engine& engine = engine::Engine::Current();
-    const std::string link = Links::StoreApp(GameSettings::Current().applicationId);
+    const std::string link = Links::StoreApp(GameSession::Current().Settings().applicationId);
     if (link.empty()) {
         engine.GetLog().Error(
             "settings: no \"applicationId\", so the store page for rating cannot open");
@@ -188,11 +185,11 @@ void MainMenuController::RateUs() {
 }
 
 void MainMenuController::SoundLightUp() {
-    SoundManager::Play("Light Up");
+    SoundManager::Play(Sounds::kLightUp);
 }
 
 void MainMenuController::SoundLightDown() {
-    SoundManager::Play("Light Down");
+    SoundManager::Play(Sounds::kLightDown);
 }
 
 void MainMenuController::OpenSettings() {

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "data/LevelContent.h"
-#include "data/LevelDatabase.h"
+#include "data/GameSession.h"
+#include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiText.h"
 
 namespace stillframe {
-
-int OverallProgress::solvedTitles = 0;
 
 const engine::BehaviourClass& OverallProgress::Class() {
     static const engine::BehaviourClass kClass = engine::BehaviourClass::Of<OverallProgress>();
@@ -18,17 +16,10 @@ const engine::BehaviourClass& OverallProgress::Class() {
 
 void OverallProgress::Start() {
     engine::Engine& engine = engine::Engine::Current();
-    solvedTitles = 0;
-    if (const engine::GameObject* databases = engine.GetScene().Find(LevelContent::kTemplateName)) {
-        for (const auto& level : databases->Children()) {
-            const auto* database = level->GetComponent<LevelDatabase>();
-            if (!database || level->IsDestroyed()) continue;
-            for (const bool solved : database->Solved()) {
-                ++titleCount;
-                if (solved) ++solvedTitles;
-            }
-        }
-    }
+    // Kept in the session between visits, recounted at every start of the screen.
+    const auto [solvedTitles, titles] = Levels::Current().SolvedAndTotal();
+    titleCount = titles;
+    GameSession::Current().SetOverallSolvedTitles(solvedTitles);
     engine::GameObject* counter = engine.GetScene().Find(kCounterText);
     if (auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr) {
         text->text = std::to_string(solvedTitles) + "/" + std::to_string(titleCount);

@@ -6,8 +6,8 @@
 namespace stillframe {
 
 // The level select screen's overall count: solved titles over all titles of every level. The
-// lock rule of the level tiles reads it, so this component comes before LevelSelect in the
-// screen's layout and its start runs first.
+// lock rule of the level tiles reads it from the game session, so this component comes before
+// LevelSelect in the screen's layout and its start runs first.
 class OverallProgress : public engine::BehaviourOf<OverallProgress> {
 public:
     static constexpr std::string_view kTypeName = "OverallProgress";
@@ -15,8 +15,6 @@ public:
 
     static constexpr std::string_view kCounterText = "LevelSelect/Canvas/TopBox/TotalSolvedWords";
 
-    // Kept between visits, recounted at every start of the screen.
-    static int solvedTitles;
     int titleCount = 0;
 
 protected:

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/HintBalance.h"
 #include "data/Keys.h"
-#include "data/LevelContent.h"
+#include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
+#include "screens/MenuPaths.h"
 #include "screens/SelectScreen.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
@@ -43,8 +46,6 @@ T* PartComponent(engine::GameObject& tile, std::string_view path) {
 
 }  // namespace
 
-std::string PictureSelect::shownLevel;
-
 const engine::BehaviourClass& PictureSelect::Class() {
     static const engine::BehaviourClass kClass =
         engine::BehaviourClass::Of<PictureSelect>()
@@ -74,9 +75,7 @@ void PictureSelect::Start() {
             scene.DestroyImmediate(*child);
     }
 
-    const engine::GameObject* databases = scene.Find(LevelContent::kTemplateName);
-    engine::GameObject* level = databases ? databases->FindChild(shownLevel) : nullptr;
-    LevelDatabase* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
+    LevelDatabase* database = Levels(scene).Find(shownLevel);
     levelDatabase = database ? database->HandleAs(database) : engine::Handle<LevelDatabase>();
     if (!database || !container || !pictureTileTemplate) {
         // Only a stale store or a broken layout gets here; an empty screen with its way back
@@ -109,7 +108,7 @@ void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject&
     if (preview)
         preview->sprite = i < database.Pictures().size() ? database.Pictures()[i] : nullptr;
     if (i < database.Solved().size() && database.Solved()[i]) {
-        if (engine::GameObject* mark = tile.Find("SolvedPics")) {
+        if (engine::GameObject* mark = tile.Find(MenuPaths::kPictureTileSolvedMark)) {
             mark->SetActive(true);
         } else {
             engine::Engine::Current().GetLog().Error(tile.Path() +
@@ -126,9 +125,7 @@ void PictureSelect::BuildTile(const LevelDatabase& database, engine::GameObject&
 }
 
 void PictureSelect::ShowHintBalance() {
-    if (engine::UiText* text = balanceText.Get()) {
-        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintBalance));
-    }
+    HintBalance(engine::Engine::Current().Store()).ShowIn(balanceText.Get());
 }
 
 void PictureSelect::Update() {
@@ -136,11 +133,11 @@ void PictureSelect::Update() {
 }
 
 void PictureSelect::SoundLightUp() {
-    SoundManager::Play("Light Up");
+    SoundManager::Play(Sounds::kLightUp);
 }
 
 void PictureSelect::SoundLightDown() {
-    SoundManager::Play("Light Down");
+    SoundManager::Play(Sounds::kLightDown);
 }
 
 }  // namespace stillframe

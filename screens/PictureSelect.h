@@ -25,7 +25,7 @@ public:
     static constexpr std::string_view kTitleText = "PicsSelect/Canvas/NameLevel/Title";
     static constexpr std::string_view kCounterText = "PicsSelect/Canvas/TopBox/LevelSolvedWords";
 
-    static std::string shownLevel;
+    std::string shownLevel;
     const engine::GameObject* pictureTileTemplate = nullptr;
     engine::Handle<LevelDatabase> levelDatabase;
     int solvedTitles = 0;

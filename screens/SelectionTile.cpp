@@ -2,22 +2,21 @@
 
 #include <charconv>
 
+#include "data/GameSession.h"
 #include "data/Keys.h"
-#include "data/LevelDatabase.h"
+#include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
-#include "screens/CurrentSelection.h"
+#include "screens/Screen.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundNames.h"
 
 namespace stillframe {
 
 namespace {
 
-constexpr int kPictureSelectScreen = 2;
-constexpr int kPuzzleScreen = 3;
-
 void SetLevel(const std::string& level) {
-    CurrentSelection::level = level;
+    GameSession::Current().Selection().level = level;
     engine::Engine::Current().Store().SetString(Keys::kSelectedLevel, level);
 }
 
@@ -39,7 +38,7 @@ void SelectionTile::SelectLevel() {
 }
 
 void SelectionTile::OpenLevel() {
-    engine::Engine::Current().LoadScreen(kPictureSelectScreen);
+    engine::Engine::Current().LoadScreen(ScreenIndex(Screen::PictureSelect));
 }
 
 void SelectionTile::OpenPicture() {
@@ -55,23 +54,20 @@ void SelectionTile::OpenPicture() {
                                                  name + "\"");
         return;
     }
-    CurrentSelection::picture = picture;
-    engine::Engine::Current().LoadScreen(kPuzzleScreen);
+    GameSession::Current().Selection().picture = picture;
+    engine::Engine::Current().LoadScreen(ScreenIndex(Screen::Puzzle));
 }
 
 void SelectionTile::SoundLightUp() {
-    SoundManager::Play("Light Up");
+    SoundManager::Play(Sounds::kLightUp);
 }
 
 void SelectionTile::SoundLightDown() {
-    SoundManager::Play("Light Down");
+    SoundManager::Play(Sounds::kLightDown);
 }
 
 std::string SelectionTile::Select(const std::string& level, int picture) {
-    const engine::Scene& scene = engine::Engine::Current().GetScene();
-    const engine::GameObject* databases = scene.Find("Databases");
-    const engine::GameObject* holder = databases ? databases->FindChild(level) : nullptr;
-    const auto* database = holder ? holder->GetComponent<LevelDatabase>() : nullptr;
+    const LevelDatabase* database = Levels::Current().Find(level);
     if (!database) return "there is no level \"" + level + "\"";
     const auto titles = database->Titles().size();
     if (titles == 0) return "level \"" + level + "\" has no pictures";
@@ -80,7 +76,7 @@ std::string SelectionTile::Select(const std::string& level, int picture) {
                ", not " + std::to_string(picture);
     }
     SetLevel(level);
-    CurrentSelection::picture = picture;
+    GameSession::Current().Selection().picture = picture;
     return {};
 }
 

@@ -8,7 +8,7 @@
 namespace stillframe {
 
 // The tap component of level and picture tiles: each tap changes the current selection
-// (screens/CurrentSelection.h) and opens the next screen.
+// (the game session's) and opens the next screen.
 class SelectionTile : public engine::BehaviourOf<SelectionTile> {
 public:
     static constexpr std::string_view kTypeName = "SelectionTile";

@@ -1,9 +1,9 @@
 #include "services/AdsManager.h"
 
-#include <climits>
-
+#include "data/GameSession.h"
+#include "data/HintBalance.h"
 #include "data/Keys.h"
-#include "data/LevelContent.h"
+#include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "services/AdvertisingStart.h"
@@ -16,10 +16,6 @@ bool HasConsent() {
     return engine::Engine::Current().Store().HasKey(Keys::kPrivacyAccepted);
 }
 
-void Log(std::string_view line) {
-    engine::Engine::Current().GetLog().Info(line);
-}
-
 }  // namespace
 
 const engine::BehaviourClass& AdsManager::Class() {
@@ -30,61 +26,32 @@ const engine::BehaviourClass& AdsManager::Class() {
 
 void AdsManager::Awake() {
     engine::Engine& engine = engine::Engine::Current();
-    engine::GameObject* database = engine.GetScene().FindWithTag(LevelContent::kTag);
+    engine::GameObject* database = Levels(engine.GetScene()).Object();
     databases = database ? database->GetHandle() : engine::Handle<engine::GameObject>();
     if (!HasConsent()) return;
     if (auto* banner = database ? database->GetComponent<AdvertisingStart>() : nullptr) {
         banner->SetEnabled(true);
     }
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    ads.SetRewardedVideoListener(this, LifetimeToken());
-    ads.Preload(AdType::RewardedVideo);
-    ads.SetMuteVideosIfCallsMuted(true);
+    AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
+    if (!ads) return;
+    ads->SetRewardedVideoListener(this, LifetimeToken());
+    ads->Preload(AdType::RewardedVideo);
+    ads->SetMuteVideosIfCallsMuted(true);
 }
 
 void AdsManager::GetFreeHints() {
     // After a reset the SDK still runs, but nothing about ads is offered again before consent.
     if (!HasConsent()) return;
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
-    if (ads.IsLoaded(AdType::RewardedVideo)) ads.Show(AdType::RewardedVideo);
+    AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
+    if (ads && ads->IsLoaded(AdType::RewardedVideo)) ads->Show(AdType::RewardedVideo);
 }
 
 void AdsManager::CreditVideoReward() {
-    engine::KeyValueStore& store = engine::Engine::Current().Store();
-    const int balance = store.GetInt(Keys::kHintBalance);
-    if (balance < INT_MAX) store.SetInt(Keys::kHintBalance, balance + 1);
-}
-
-void AdsManager::OnRewardedVideoLoaded(bool) {
-    Log("Video loaded");
-}
-
-void AdsManager::OnRewardedVideoFailedToLoad() {
-    Log("Video failed");
-}
-
-void AdsManager::OnRewardedVideoShowFailed() {
-    Log("Video show failed");
-}
-
-void AdsManager::OnRewardedVideoShown() {
-    Log("Video shown");
+    HintBalance(engine::Engine::Current().Store()).Add(1);
 }
 
 void AdsManager::OnRewardedVideoFinished(double, const std::string&) {
     CreditVideoReward();
-}
-
-void AdsManager::OnRewardedVideoClosed(bool) {
-    Log("Video closed");
-}
-
-void AdsManager::OnRewardedVideoExpired() {
-    Log("Video expired");
-}
-
-void AdsManager::OnRewardedVideoClicked() {
-    Log("Video clicked");
 }
 
 }  // namespace stillframe

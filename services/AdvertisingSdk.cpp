@@ -18,9 +18,8 @@ constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-AdvertisingSdk& AdvertisingSdk::Instance() {
-    static AdvertisingSdk sdk;
-    return sdk;
+AdvertisingSdk::~AdvertisingSdk() {
+    if (engine_) engine_->RemoveService(serviceId_);
 }
 
 bool AdvertisingSdk::IsValidAppKey(std::string_view key) {
@@ -30,10 +29,11 @@ bool AdvertisingSdk::IsValidAppKey(std::string_view key) {
 }
 
 void AdvertisingSdk::Attach(engine::Engine& engine) {
+    engine_ = &engine;
     // Polled at the start of each frame, so whatever the SDK reports runs inside the frame and
     // its reward is committed with it.
-    engine.AddService([&engine] { Instance().Advance(engine.DeltaTime()); },
-                      [] { return Instance().IsBusy(); });
+    serviceId_ =
+        engine.AddService([this] { Advance(engine_->DeltaTime()); }, [this] { return IsBusy(); });
 }
 
 bool AdvertisingSdk::Start(std::string_view appKey, const std::set<AdType>& types, bool consent) {
@@ -175,11 +175,6 @@ bool AdvertisingSdk::CloseShownVideo() {
     if (!showing_) return false;
     EndShown(false);
     return true;
-}
-
-void AdvertisingSdk::Reset() {
-    houseAds_.HideAll();
-    *this = AdvertisingSdk();
 }
 
 double AdvertisingSdk::LoadDelay(AdType type) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/base/Handle.h"
+#include "services/AdListeners.h"
 #include "services/HouseAds.h"
 
 namespace engine {
@@ -19,42 +20,6 @@ namespace stillframe {
 // The ad types the game asks for. A banner is always shown at the bottom of the screen.
 enum class AdType { Interstitial, Banner, RewardedVideo };
 
-class BannerListener {
-public:
-    virtual ~BannerListener() = default;
-    virtual void OnBannerLoaded(int height, bool isPrecache) = 0;
-    virtual void OnBannerFailedToLoad() = 0;
-    virtual void OnBannerShown() = 0;
-    virtual void OnBannerShowFailed() = 0;
-    virtual void OnBannerClicked() = 0;
-    virtual void OnBannerExpired() = 0;
-};
-
-class InterstitialListener {
-public:
-    virtual ~InterstitialListener() = default;
-    virtual void OnInterstitialLoaded(bool isPrecache) = 0;
-    virtual void OnInterstitialFailedToLoad() = 0;
-    virtual void OnInterstitialShowFailed() = 0;
-    virtual void OnInterstitialShown() = 0;
-    virtual void OnInterstitialClosed() = 0;
-    virtual void OnInterstitialClicked() = 0;
-    virtual void OnInterstitialExpired() = 0;
-};
-
-class RewardedVideoListener {
-public:
-    virtual ~RewardedVideoListener() = default;
-    virtual void OnRewardedVideoLoaded(bool isPrecache) = 0;
-    virtual void OnRewardedVideoFailedToLoad() = 0;
-    virtual void OnRewardedVideoShowFailed() = 0;
-    virtual void OnRewardedVideoShown() = 0;
-    virtual void OnRewardedVideoFinished(double amount, const std::string& name) = 0;
-    virtual void OnRewardedVideoClosed(bool finished) = 0;
-    virtual void OnRewardedVideoExpired() = 0;
-    virtual void OnRewardedVideoClicked() = 0;
-};
-
 // The advertising SDK as the game uses it, as a local stand-in: no network, and the ads it serves
 // are our own house ads drawn by the engine (HouseAds). Until Start with a valid key it does
 // nothing at all. After it, an ad of each started type loads after a short delay of game time,
@@ -62,9 +27,10 @@ public:
 // pays when it runs out, and its close control ends it early, unpaid. The stand-in's controls
 // below let tests and scripts act as the network would.
 //
-// Its clock is the engine's game time, through the per-frame service that Attach adds. Listeners
-// are screen components that go away with their screen, so each is held with its lifetime token
-// and is never called once its owner is gone.
+// Its clock is the engine's game time, through the per-frame service that Attach adds. The run
+// owns the SDK and hands it to the game session, where the game finds it. Listeners are screen
+// components that go away with their screen, so each is held with its lifetime token and is
+// never called once its owner is gone.
 class AdvertisingSdk {
 public:
     static constexpr double kLoadSeconds = 1;
@@ -75,12 +41,16 @@ public:
     // What a loaded banner reports, in dp.
     static constexpr int kBannerHeightDp = 50;
 
-    // The one SDK of the process, as a real SDK is.
-    static AdvertisingSdk& Instance();
+    AdvertisingSdk() = default;
+    ~AdvertisingSdk();
+    AdvertisingSdk(const AdvertisingSdk&) = delete;
+    AdvertisingSdk& operator=(const AdvertisingSdk&) = delete;
+
     // An application key as the network issues them: 48 lowercase hexadecimal characters.
     static bool IsValidAppKey(std::string_view key);
-    // Runs the SDK's timers on this engine's frames. Once per engine; the service goes with it.
-    static void Attach(engine::Engine& engine);
+    // Runs the SDK's timers on this engine's frames, until the SDK goes; the engine must
+    // outlive it. Once per SDK.
+    void Attach(engine::Engine& engine);
 
     // An invalid key leaves everything off and logs one error line, which never shows the key.
     // A second start is ignored, as a real SDK ignores it.
@@ -132,9 +102,6 @@ public:
     // Closed early: a rewarded video pays nothing.
     bool CloseShownVideo();
 
-    // Back to the state of a fresh process, for tests; takes down what is drawn.
-    void Reset();
-
 private:
     template <class Listener>
     struct Held {
@@ -181,6 +148,8 @@ private:
     Held<InterstitialListener> interstitial_;
     Held<RewardedVideoListener> rewarded_;
     HouseAds houseAds_;
+    engine::Engine* engine_ = nullptr;
+    int serviceId_ = 0;
 };
 
 }  // namespace stillframe

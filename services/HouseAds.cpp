@@ -138,9 +138,4 @@ void HouseAds::HideBanner() {
     banner_ = {};
 }
 
-void HouseAds::HideAll() {
-    HideFullScreen();
-    HideBanner();
-}
-
 }  // namespace stillframe

@@ -37,9 +37,6 @@ public:
     void HideBanner();
     bool BannerDrawn() const { return banner_.Get() != nullptr; }
 
-    // Takes down whatever is drawn.
-    void HideAll();
-
 private:
     engine::Handle<engine::GameObject> fullScreen_;
     engine::Handle<engine::UiText> countdown_;

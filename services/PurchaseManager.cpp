@@ -1,11 +1,10 @@
 #include "services/PurchaseManager.h"
 
-#include <algorithm>
-#include <climits>
-
-#include "data/Keys.h"
+#include "data/GameSession.h"
+#include "data/HintBalance.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "screens/MenuPaths.h"
 
 namespace stillframe {
 
@@ -39,13 +38,14 @@ int PurchaseManager::HintsOf(std::string_view productId) {
 
 void PurchaseManager::Awake() {
     engine::Engine& engine = engine::Engine::Current();
-    engine::GameObject* hints = engine.GetScene().Find(kHintsText);
+    engine::GameObject* hints = engine.GetScene().Find(MenuPaths::kShopBalanceText);
     if (auto* text = hints ? hints->GetComponent<engine::UiText>() : nullptr) {
         totalHints = text->HandleAs(text);
     } else {
-        engine.GetLog().Error(std::string(kHintsText) + ": the shop's balance text is missing");
+        engine.GetLog().Error(std::string(MenuPaths::kShopBalanceText) +
+                              ": the shop's balance text is missing");
     }
-    if (PurchaseService* store = PurchaseService::Current()) {
+    if (PurchaseService* store = GameSession::Current().Find<PurchaseService>()) {
         const engine::Handle<PurchaseManager> self = HandleAs(this);
         store->SetListener(LifetimeToken(),
                            {[self](const Product& product) {
@@ -62,22 +62,18 @@ void PurchaseManager::Awake() {
 }
 
 void PurchaseManager::Update() {
-    if (engine::UiText* text = totalHints.Get()) {
-        text->text = std::to_string(engine::Engine::Current().Store().GetInt(Keys::kHintBalance));
-    }
+    HintBalance(engine::Engine::Current().Store()).ShowIn(totalHints.Get());
 }
 
 void PurchaseManager::OnDestroy() {
-    if (PurchaseService* store = PurchaseService::Current()) store->RemoveListener(LifetimeToken());
+    if (PurchaseService* store = GameSession::Current().Find<PurchaseService>())
+        store->RemoveListener(LifetimeToken());
 }
 
 void PurchaseManager::OnPurchaseComplete(const Product& product) {
     const int hints = HintsOf(product.id);
     if (hints == 0) return;
-    engine::KeyValueStore& store = engine::Engine::Current().Store();
-    // A balance edited up to the limit stays there rather than wrapping round to a debt.
-    const long long sum = static_cast<long long>(store.GetInt(Keys::kHintBalance)) + hints;
-    store.SetInt(Keys::kHintBalance, static_cast<int>(std::min<long long>(sum, INT_MAX)));
+    HintBalance(engine::Engine::Current().Store()).Add(hints);
 }
 
 void PurchaseManager::OnPurchaseFailure(const Product& product, PurchaseFailureReason reason) {
@@ -87,7 +83,7 @@ void PurchaseManager::OnPurchaseFailure(const Product& product, PurchaseFailureR
 }
 
 void PurchaseManager::Buy(const std::string& productId) {
-    PurchaseService* store = PurchaseService::Current();
+    PurchaseService* store = GameSession::Current().Find<PurchaseService>();
     if (!store) {
         engine::Engine::Current().GetLog().Error("There is no store in this build, so " +
                                                  productId + " cannot be bought");

@@ -12,8 +12,6 @@ namespace stillframe {
 
 namespace {
 
-PurchaseService* current = nullptr;
-
 constexpr std::array<std::pair<PurchaseFailureReason, std::string_view>, 3> kReasons = {{
     {PurchaseFailureReason::UserCancelled, "UserCancelled"},
     {PurchaseFailureReason::PaymentDeclined, "PaymentDeclined"},
@@ -31,8 +29,7 @@ long OrderNumber(std::string_view key) {
 }  // namespace
 
 PurchaseService::PurchaseService(engine::Engine& engine)
-    : engine_(engine), orders_(engine.Store().Table(kOrdersTable)), previous_(current) {
-    current = this;
+    : engine_(engine), orders_(engine.Store().Table(kOrdersTable)) {
     for (const std::string& key : orders_.Keys())
         nextOrder_ = std::max(nextOrder_, OrderNumber(key) + 1);
     serviceId_ = engine_.AddService([this] { Poll(); }, [this] { return IsBusy(); });
@@ -40,11 +37,6 @@ PurchaseService::PurchaseService(engine::Engine& engine)
 
 PurchaseService::~PurchaseService() {
     engine_.RemoveService(serviceId_);
-    current = previous_;
-}
-
-PurchaseService* PurchaseService::Current() {
-    return current;
 }
 
 const std::vector<Product>& PurchaseService::Catalogue() {

@@ -30,7 +30,7 @@ enum class PurchaseFailureReason { UserCancelled, PaymentDeclined, ProductUnavai
 // named reason (Fail). A confirmed purchase is an order in the store's table "purchase_orders"
 // until the listener has credited it: delivery and confirmation commit in one frame, so each
 // order is credited exactly once, across kills too (the reasoning is at Poll). Registers
-// itself with the engine, which polls it every frame.
+// itself with the engine, which polls it every frame; the run hands it to the game session.
 //
 // Drawing the sheet comes with the drawing backend; until then its state is read from Sheet.
 class PurchaseService {
@@ -46,9 +46,6 @@ public:
     ~PurchaseService();
     PurchaseService(const PurchaseService&) = delete;
     PurchaseService& operator=(const PurchaseService&) = delete;
-
-    // The one the game runs with, or null when none is made.
-    static PurchaseService* Current();
 
     static const std::vector<Product>& Catalogue();
     // Exact identifiers only; null for anything else.
@@ -99,7 +96,6 @@ private:
     Listener listener_;
     long nextOrder_ = 1;
     int serviceId_ = 0;
-    PurchaseService* previous_ = nullptr;
 };
 
 }  // namespace stillframe

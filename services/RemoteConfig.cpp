@@ -14,8 +14,6 @@ namespace stillframe {
 
 namespace {
 
-RemoteConfig* current = nullptr;
-
 // The whole last good answer, as one compact JSON text: an answer is replaced whole, and an
 // empty one still says that the server was reached.
 constexpr std::string_view kCachedAnswer = "answer";
@@ -93,19 +91,12 @@ RemoteConfig::RemoteConfig(engine::Engine& engine, std::string url, HttpLimits l
     : engine_(engine),
       cache_(engine.Store().Table(kCacheTable)),
       url_(std::move(url)),
-      http_(limits),
-      previous_(current) {
-    current = this;
+      http_(limits) {
     serviceId_ = engine_.AddService([this] { Poll(); }, [this] { return IsBusy(); });
 }
 
 RemoteConfig::~RemoteConfig() {
     engine_.RemoveService(serviceId_);
-    current = previous_;
-}
-
-RemoteConfig* RemoteConfig::Current() {
-    return current;
 }
 
 void RemoteConfig::AddFetchCompleteHandler(std::weak_ptr<engine::Lifetime> owner, Handler handler) {

@@ -31,7 +31,8 @@ struct ConfigResponse {
 // of keys and numbers, {"UpdateStr": 1.5}. A good answer is kept in the store's table
 // "remote_config"; an answer that cannot be had (no address, refused, timed out, too large,
 // not such an object) is replaced by the last good one, else by the defaults, and every
-// answer says which it is. Registers itself with the engine, which polls it every frame.
+// answer says which it is. Registers itself with the engine, which polls it every frame; the
+// run hands it to the game session.
 class RemoteConfig {
 public:
     static constexpr std::string_view kCacheTable = "remote_config";
@@ -44,9 +45,6 @@ public:
     ~RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
-
-    // The one the game runs with, or null when none is made (then menus go without it).
-    static RemoteConfig* Current();
 
     void SetDefaults(Values defaults) { defaults_ = std::move(defaults); }
     // Runs for every answer while its owner lives; an owner has one handler, a second
@@ -87,7 +85,6 @@ private:
     // An answer known without the network, given at the next Poll as the server's would be.
     std::optional<ConfigResponse> offline_;
     int serviceId_ = 0;
-    RemoteConfig* previous_ = nullptr;
 };
 
 }  // namespace stillframe

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "data/GameSettings.h"
+#include "data/GameSession.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "screens/Links.h"
@@ -13,23 +13,12 @@ namespace stillframe {
 
 namespace {
 
-std::optional<std::string>& VersionOverride() {
-    static std::optional<std::string> version;
-    return version;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     }
     return true;
-}
-
-engine::Handle<engine::GameObject> ObjectField(const engine::Behaviour& behaviour,
-                                               std::string_view name) {
-    engine::GameObject* object = behaviour.FieldObject(name);
-    return object ? object->GetHandle() : engine::Handle<engine::GameObject>();
 }
 
 }  // namespace
@@ -44,8 +33,8 @@ const engine::BehaviourClass& UpdateNotice::Class() {
 }
 
 void UpdateNotice::Awake() {
-    updatePopup = ObjectField(*this, "updatePopup");
-    updateButton = ObjectField(*this, "updateButton");
+    updatePopup = FieldHandle("updatePopup");
+    updateButton = FieldHandle("updateButton");
 }
 
 void UpdateNotice::Start() {
@@ -63,14 +52,14 @@ void UpdateNotice::Start() {
 
 void UpdateNotice::OnDestroy() {
     // The answer may come after the menu is gone; it must find nothing of this screen.
-    if (RemoteConfig* config = RemoteConfig::Current()) {
+    if (RemoteConfig* config = GameSession::Current().Find<RemoteConfig>()) {
         config->RemoveFetchCompleteHandler(LifetimeToken());
     }
 }
 
 void UpdateNotice::FetchLatestVersion() {
     // A build or a test without the service has no notice to give.
-    RemoteConfig* config = RemoteConfig::Current();
+    RemoteConfig* config = GameSession::Current().Find<RemoteConfig>();
     if (!config) return;
     config->AddFetchCompleteHandler(LifetimeToken(),
                                     [self = HandleAs(this)](const ConfigResponse& response) {
@@ -85,11 +74,9 @@ void UpdateNotice::FetchLatestVersion() {
 void UpdateNotice::OnConfigAnswer(const ConfigResponse& response) {
     // Only the server knows what is published now; a cached number may be long out of date.
     if (response.origin != ConfigOrigin::Server) return;
-    const std::optional<std::string>& forced = VersionOverride();
-    const std::optional<float> version =
-        ReadVersion(forced ? std::string_view(*forced) : engine::Engine::Current().Version());
+    const std::optional<float> version = ReadVersion(GameSession::Current().AppVersion());
     if (!version) return;
-    const RemoteConfig* config = RemoteConfig::Current();
+    const RemoteConfig* config = GameSession::Current().Find<RemoteConfig>();
     if (!config) return;
     latestVersion = static_cast<float>(config->GetNumber(versionKey, 0));
     if (*version < latestVersion) ShowUpdatePopup();
@@ -100,7 +87,7 @@ void UpdateNotice::ShowUpdatePopup() {
 }
 
 void UpdateNotice::OpenStoreLink() {
-    const GameSettings& settings = GameSettings::Current();
+    const GameSettings& settings = GameSession::Current().Settings();
     const std::string link = StoreWebLink(settings.storeWebHost, settings.applicationId);
     if (link.empty()) {
         engine::Engine::Current().GetLog().Error(
@@ -155,10 +142,6 @@ std::optional<float> UpdateNotice::ReadVersion(std::string_view version) {
         std::from_chars(version.data(), end, value, std::chars_format::fixed);
     if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-void UpdateNotice::OverrideVersion(std::optional<std::string> version) {
-    VersionOverride() = std::move(version);
 }
 
 }  // namespace stillframe

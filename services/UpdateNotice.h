@@ -41,8 +41,6 @@ public:
     // A version string as a number: digits with at most one ".", read with "." as the decimal
     // point whatever the locale. Nothing for anything else ("1.4.0", "", "v1", "1e3").
     static std::optional<float> ReadVersion(std::string_view version);
-    // Compares against this instead of the build's version; for tests. nullopt restores it.
-    static void OverrideVersion(std::optional<std::string> version);
 
 protected:
     void Awake() override;

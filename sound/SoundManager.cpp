@@ -1,12 +1,11 @@
 #include "sound/SoundManager.h"
 
+#include "data/GameSession.h"
 #include "data/Keys.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace stillframe {
-
-SoundManager* SoundManager::current = nullptr;
 
 const engine::BehaviourClass& SoundManager::Class() {
     static const engine::BehaviourClass kClass =
@@ -14,11 +13,16 @@ const engine::BehaviourClass& SoundManager::Class() {
     return kClass;
 }
 
+SoundManager* SoundManager::Current() {
+    return GameSession::Current().Find<SoundManager>();
+}
+
 std::string_view SoundManager::SoundName(std::string_view clipName) {
     return clipName.substr(0, clipName.find('.'));
 }
 
 void SoundManager::Awake() {
+    SoundManager* current = Current();
     if (current && current != this) {
         // The manager's object comes with the main menu, which a player visits again and again;
         // keeping each newcomer would pile up one more persistent manager per visit, so the
@@ -41,7 +45,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (current == this) current = nullptr;
+    if (Current() == this) GameSession::Current().Provide<SoundManager>(nullptr);
 }
 
 void SoundManager::TakeAuthoredFields() {
@@ -77,7 +81,7 @@ void SoundManager::TakeAuthoredFields() {
 }
 
 void SoundManager::Initialize() {
-    current = this;
+    GameSession::Current().Provide(this);
     if (engine::Engine::Current().Store().GetInt(Keys::kSoundOn, 1) == 0) SetSoundOn(false);
 
     clipsByName.clear();
@@ -92,7 +96,7 @@ void SoundManager::Initialize() {
 }
 
 void SoundManager::Play(const std::string& name) {
-    if (current) current->PlaySound(name);
+    if (SoundManager* current = Current()) current->PlaySound(name);
 }
 
 void SoundManager::PlaySound(const std::string& name) {

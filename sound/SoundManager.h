@@ -17,7 +17,7 @@
 namespace stillframe {
 
 // Plays the game's sound effects by name through one audio source and holds the sound switch,
-// which persists under "Sounds". One manager serves the whole run, reached through current.
+// which persists under "Sounds". One manager serves the whole run, reached through Current().
 // Authored fields: "sounds" (clip names in the assets), "soundsPlayer" ({"object": path} to an
 // AudioSource; its own object's when absent) and "isSounds" (true unless given).
 class SoundManager : public engine::BehaviourOf<SoundManager> {
@@ -29,8 +29,8 @@ public:
     engine::AudioSource* soundsPlayer = nullptr;
     bool soundOn = true;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clipsByName;
-    // The manager in use; empty until one has started.
-    static SoundManager* current;
+    // The manager in use, as the game session holds it; null until one has started.
+    static SoundManager* Current();
 
     // Plays the clip once; effects overlap, and a muted player starts them silently.
     void PlaySound(const std::string& name);

@@ -8,7 +8,7 @@ namespace stillframe {
 
 void SoundSwitch::Toggle(engine::GameObject& button) {
     // The main menu binds the button only once a manager exists.
-    SoundManager* manager = SoundManager::current;
+    SoundManager* manager = SoundManager::Current();
     if (!manager) return;
 
     engine::UiImage* image = button.GetComponent<engine::UiImage>();

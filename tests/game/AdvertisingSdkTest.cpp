@@ -44,19 +44,17 @@ public:
 class AdvertisingSdkTest : public ::testing::Test {
 protected:
     AdvertisingSdkTest() {
-        sdk.Reset();
         sdk.SetRewardedVideoListener(&recorder, life);
         sdk.SetInterstitialListener(&recorder, life);
         sdk.SetBannerListener(&recorder, life);
     }
-    ~AdvertisingSdkTest() override { sdk.Reset(); }
 
     void StartAll() {
         sdk.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
                   {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     }
 
-    AdvertisingSdk& sdk = AdvertisingSdk::Instance();
+    AdvertisingSdk sdk;
     Recorder recorder;
     std::shared_ptr<engine::Lifetime> life = std::make_shared<engine::Lifetime>();
 };

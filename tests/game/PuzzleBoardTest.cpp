@@ -221,7 +221,7 @@ TEST_F(PuzzleBoardTest, FourteenIsTheFixedLastPictureWithANextArrow) {
     Open("Level_1_", 13);
     ASSERT_TRUE(Find("Canvas/NextPicsButton")->ActiveSelf());
     Tap("Canvas/NextPicsButton");
-    EXPECT_EQ(CurrentSelection::picture, 14);
+    EXPECT_EQ(Selection().picture, 14);
     EXPECT_FALSE(Find("Canvas/NextPicsButton")->ActiveSelf());
 }
 
@@ -255,8 +255,8 @@ TEST_F(PuzzleBoardTest, AFaultySelectionGivesAnEmptyBoardAndAWayBack) {
              {"Level_9_", 0}, {"Level_1_", -1}, {"Level_1_", 3}}) {
         SCOPED_TRACE(level + " " + std::to_string(picture));
         log.Clear();
-        CurrentSelection::level = level;
-        CurrentSelection::picture = picture;
+        Selection().level = level;
+        Selection().picture = picture;
         ASSERT_TRUE(game->LoadScreenNow(3));
         Frames(1);
         EXPECT_TRUE(Tiles().empty());
@@ -277,13 +277,13 @@ TEST_F(PuzzleBoardTest, APictureTileNamedOtherThanByNumberChangesNothing) {
     } cases[] = {{"7", 7}, {"7a", -1}, {"", -1}, {"seven", -1}, {"99999999999", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentSelection::level = "Level_2_";
-        CurrentSelection::picture = -1;
+        Selection().level = "Level_2_";
+        Selection().picture = -1;
         log.Clear();
         GameObject& tile = game->GetScene().CreateRoot(c.name);
         tile.AddComponent<SelectionTile>().OpenPicture();
         Frames(1);
-        EXPECT_EQ(CurrentSelection::picture, c.picture);
+        EXPECT_EQ(Selection().picture, c.picture);
         EXPECT_EQ(game->CurrentScreen(), c.picture >= 0 ? 3 : 0);
         EXPECT_EQ(log.Errors().empty(), c.picture >= 0);
         if (c.picture >= 0) {
@@ -299,7 +299,7 @@ TEST_F(PuzzleBoardTest, ALevelTileSetsAndStoresTheLevel) {
     refresh.SelectLevel();
     refresh.OpenLevel();
     Frames(1);
-    EXPECT_EQ(CurrentSelection::level, "Level_2_");
+    EXPECT_EQ(Selection().level, "Level_2_");
     EXPECT_EQ(game->Store().GetString(Keys::kSelectedLevel), "Level_2_");
     EXPECT_EQ(game->CurrentScreen(), 2);
 }

@@ -32,7 +32,7 @@ TEST_F(PuzzleCompletionTest, TheLastTitleOfALevelCompletesItAndOpensTheWinPopup)
         EXPECT_TRUE(popup->FindChild(shown)->ActiveSelf()) << shown;
     for (const char* hidden : {"WinGameText", "WinGameImage", "ContinueGameWinButton"})
         EXPECT_FALSE(popup->FindChild(hidden)->ActiveSelf()) << hidden;
-    EXPECT_TRUE(PuzzleController::winPopupOpen);
+    EXPECT_TRUE(run->Session().Puzzle().winPopupOpen);
     for (const char* path : {"Canvas/ButtonNext", "Canvas/NextPicsButton",
                              "Canvas/PreviousPicsButton", "Canvas/TopBox/BackToPics"})
         EXPECT_FALSE(Interactable(path)) << path;
@@ -86,9 +86,7 @@ TEST_F(PuzzleCompletionTest, ContinuingFromTheGamesLastTitleOpensTheGameWonPopup
 TEST_F(PuzzleCompletionTest, TheRatePopupFollowsTheSolveAtTheMilestones) {
     // 320 titles, so that the overall solved count can reach every milestone.
     const fs::path pack = WriteRepeatedTitlePack(folder, "big", 320);
-    GameSettings settings;
     settings.applicationId = "com.example.stillframe";
-    GameSettings::Set(settings);
     const struct {
         int solvedAtSetup;
         bool rated;
@@ -129,7 +127,6 @@ TEST_F(PuzzleCompletionTest, TheRatePopupFollowsTheSolveAtTheMilestones) {
         EXPECT_TRUE(Interactable("Canvas/ButtonNext"));
         EXPECT_TRUE(Interactable("Canvas/TopBox/BackToPics"));
     }
-    GameSettings::Set({});
 }
 
 }  // namespace

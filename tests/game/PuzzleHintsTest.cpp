@@ -124,7 +124,7 @@ TEST_F(PuzzleHintsTest, AWatchedVideoPaysOneHintAndAClosedOneNothing) {
     Start();
     Open("Level_1_", 0);
     SetBalance(0);
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    AdvertisingSdk& ads = run->Advertising();
     ads.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
               {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     EXPECT_TRUE(ads.MuteVideosIfCallsMuted());

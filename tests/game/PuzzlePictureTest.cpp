@@ -45,7 +45,7 @@ class PuzzlePictureTest : public PuzzleTest {
 protected:
     PuzzlePictureTest() { platform.SetImageDecoder(&images); }
     ~PuzzlePictureTest() override {
-        game.reset();
+        Stop();
         platform.SetImageDecoder(nullptr);
     }
 

@@ -155,24 +155,24 @@ TEST_F(PuzzleTapsTest, PicturesChangeByTheArrowsAndTheLevelEndsAtThePictureList)
     Start();
     Open("Level_1_", 0);
     Tap("Canvas/NextPicsButton");
-    EXPECT_EQ(CurrentSelection::picture, 1);
+    EXPECT_EQ(Selection().picture, 1);
     EXPECT_EQ(game->CurrentScreen(), 3);
     EXPECT_EQ(Fields().size(), 8u);  // TOY STORY
     Tap("Canvas/NextPicsButton");
-    EXPECT_EQ(CurrentSelection::picture, 2);
+    EXPECT_EQ(Selection().picture, 2);
     Tap("Canvas/PreviousPicsButton");
-    EXPECT_EQ(CurrentSelection::picture, 1);
+    EXPECT_EQ(Selection().picture, 1);
     EXPECT_EQ(Sounds().front(), "Light Switch");
 
     // The last picture of a level that is not complete stays, and shows an interstitial
     // when one is loaded.
     Open("Level_1_", 2);
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    AdvertisingSdk& ads = run->Advertising();
     ads.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
               {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
     ads.MarkLoaded(AdType::Interstitial);
     Tap("Canvas/ButtonNext");
-    EXPECT_EQ(CurrentSelection::picture, 2);
+    EXPECT_EQ(Selection().picture, 2);
     EXPECT_EQ(game->CurrentScreen(), 3);
     EXPECT_TRUE(ads.IsShowing(AdType::Interstitial));
     EXPECT_TRUE(Has(log.Infos(), "Interstitial loaded"));

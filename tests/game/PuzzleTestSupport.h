@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Behaviours.h"
-#include "app/ProcessState.h"
+#include "app/GameRun.h"
 #include "app/SceneDump.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
@@ -27,7 +27,6 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
-#include "screens/CurrentSelection.h"
 #include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
 #include "tests/support/TempFolder.h"
@@ -71,19 +70,17 @@ protected:
         log.SetEcho(false);
         log.SetCapture(true);
         RegisterBehaviours();
-        ResetProcessState();
     }
-    ~PuzzleTest() override {
-        game.reset();
-        AdvertisingSdk::Instance().Reset();
-    }
+    ~PuzzleTest() override { Stop(); }
 
-    // A run of the game: `prepare` writes the store before the main menu reads it.
+    // A run of the game with `settings`, in a fresh session: `prepare` writes the store before
+    // the main menu reads it.
     void Start(const fs::path& levels = kPuzzleLevels,
                const std::function<void(engine::KeyValueStore&)>& prepare = {}) {
-        game.reset();
-        game = std::make_unique<engine::Engine>(platform, engine::KeyValueStore::Open(folder, log),
-                                                log);
+        Stop();
+        run = std::make_unique<GameRun>(platform, engine::KeyValueStore::Open(folder, log), log,
+                                        settings);
+        game = &run->Engine();
         game->GetRandom().Seed(seed);
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
@@ -108,6 +105,12 @@ protected:
         game->RunFrame();
         return Controller();
     }
+
+    void Stop() {
+        game = nullptr;
+        run.reset();
+    }
+    CurrentSelection& Selection() const { return run->Session().Selection(); }
 
     PuzzleController& Controller() const {
         GameObject* object = game->GetScene().Find("GameController");
@@ -215,7 +218,10 @@ protected:
     uint64_t seed = 7;
     engine::Log log;
     engine::HeadlessPlatform platform;
-    std::unique_ptr<engine::Engine> game;
+    GameSettings settings;
+    std::unique_ptr<GameRun> run;
+    // The engine of the run.
+    engine::Engine* game = nullptr;
     testing_support::TempFolder temp{"stillframe-puzzle"};
     fs::path folder = temp.Path();
     size_t soundsSeen = 0;

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
-    PuzzleController::winPopupOpen = true;
+    run->Session().Puzzle().winPopupOpen = true;
     Sounds();
     GameObject& popup = OpenPopup();
     started_ = game->Time();
@@ -99,7 +99,7 @@ TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
 }
 
 TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
-    PuzzleController::winPopupOpen = true;
+    run->Session().Puzzle().winPopupOpen = true;
     GameObject& popup = OpenPopup();
     started_ = game->Time();
     RunTo(2);
@@ -113,7 +113,7 @@ TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
 }
 
 TEST_F(WinPopupTest, WithoutThePauseFlagOnlyTheSoundPlays) {
-    PuzzleController::winPopupOpen = false;
+    run->Session().Puzzle().winPopupOpen = false;
     Sounds();
     OpenPopup();
     started_ = game->Time();

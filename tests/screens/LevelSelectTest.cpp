@@ -91,7 +91,7 @@ TEST_F(LevelSelectTest, ALevelAboveTheOverallCountIsLockedAndIgnoresTaps) {
         EXPECT_EQ(game->CurrentScreen(), 1);
     }
     EXPECT_EQ(Stored("SelectedLevel"), "absent");
-    EXPECT_EQ(CurrentSelection::level, "");
+    EXPECT_EQ(Selection().level, "");
 }
 
 TEST_F(LevelSelectTest, TheBackButtonReturnsToTheMenuWithoutTheConsent) {

@@ -53,8 +53,8 @@ TEST(Links, ThePrivacyPageHangsOffTheMakersSite) {
 }
 
 TEST_F(MenuTest, PrivacyAndRateButtonsOpenTheLinksFromTheSettings) {
-    GameSettings::Set({std::string(kSecretKey), "https://maker.example/", "play.example",
-                       "org.example&x=1/a b", "https://config.example"});
+    settings = {std::string(kSecretKey), "https://maker.example/", "play.example",
+                "org.example&x=1/a b", "https://config.example"};
     ASSERT_NO_FATAL_FAILURE(Start());
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonPrivacy"));
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
@@ -71,7 +71,7 @@ TEST_F(MenuTest, PrivacyAndRateButtonsOpenTheLinksFromTheSettings) {
 }
 
 TEST_F(MenuTest, LinksMissingFromTheSettingsOpenNothingAndSaySo) {
-    GameSettings::Set({std::string(kSecretKey), "", "", "", ""});
+    settings = {std::string(kSecretKey), "", "", "", ""};
     ASSERT_NO_FATAL_FAILURE(Start());
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonPrivacy"));
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));

@@ -33,14 +33,14 @@ TEST_F(MenuTest, ConsentThenPlayLevelAndPictureReachThePuzzleWithTheSelection) {
     ASSERT_EQ(game->CurrentScreen(), 1);
     Tap(Tile(kTitles, "Level_1_"));
     ASSERT_EQ(game->CurrentScreen(), 2);
-    EXPECT_EQ(CurrentSelection::level, "Level_1_");
+    EXPECT_EQ(Selection().level, "Level_1_");
     EXPECT_EQ(Stored("SelectedLevel"), "text:Level_1_");
     EXPECT_EQ(Text("PicsSelect/Canvas/NameLevel/Title"), "ONE");
 
     Tap(Tile(kPictures, "2"));
     EXPECT_EQ(game->CurrentScreen(), 3);
-    EXPECT_EQ(CurrentSelection::level, "Level_1_");
-    EXPECT_EQ(CurrentSelection::picture, 2);
+    EXPECT_EQ(Selection().level, "Level_1_");
+    EXPECT_EQ(Selection().picture, 2);
 
     // The puzzle solves picture 1 and goes back to the picture select screen.
     Solve("Level_1_", 1);
@@ -89,8 +89,8 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(Level("Level_1_")->Solved(), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(Shown(Menu("PopupGDPR/PanelGDPR")));
     EXPECT_EQ(Text(Menu("PlayButton/Text")), "PLAY");
-    ASSERT_NE(SoundManager::current, nullptr);
-    EXPECT_TRUE(SoundManager::current->soundOn);
+    ASSERT_NE(SoundManager::Current(), nullptr);
+    EXPECT_TRUE(SoundManager::Current()->soundOn);
     EXPECT_EQ(ImageColor(Menu("SettingsPopup/SoundsButton")).a, 1);
     EXPECT_EQ(Text(Menu("ShopPopup/YourHints/TotalHints")), "7");
 
@@ -179,7 +179,7 @@ TEST_F(MenuTest, TheSoundButtonSwitchesSoundAndKeepsItsLookAcrossVisits) {
 
     // A new menu starts with sound off and shows it, and one tap brings both back.
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_FALSE(SoundManager::current->soundOn);
+    EXPECT_FALSE(SoundManager::Current()->soundOn);
     EXPECT_EQ(ImageColor(button).a, authored.a - 1);
     Tap(Menu("SettingsButton"));
     Tap(button);

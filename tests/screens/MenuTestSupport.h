@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/Behaviours.h"
-#include "app/ProcessState.h"
+#include "app/GameRun.h"
 #include "app/SceneDump.h"
 #include "data/GameSettings.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
-#include "data/LevelDatabase.h"
+#include "data/Levels.h"
 #include "data/StoredBoolArray.h"
 #include "engine/base/Handle.h"
 #include "engine/base/Log.h"
@@ -26,7 +26,6 @@
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
-#include "screens/CurrentSelection.h"
 #include "screens/SelectionTile.h"
 #include "tests/support/TempFolder.h"
 
@@ -49,25 +48,21 @@ protected:
         log.SetEcho(false);
         log.SetCapture(true);
         RegisterBehaviours();
-        ResetProcessState();
-        GameSettings::Set({std::string(kSecretKey), "https://maker.example", "play.example",
-                           "org.example.stillframe", "https://config.example"});
     }
-    ~MenuTest() override {
-        game.reset();
-        GameSettings::Set({});
-    }
+    ~MenuTest() override { Stop(); }
     void TearDown() override {
         for (const engine::LogLine& line : log.Lines())
             EXPECT_EQ(line.text.find(kSecretKey.substr(0, 16)), std::string::npos) << line.text;
     }
 
-    // A run of the game on the test's store folder; calling it again is a restart.
+    // A run of the game with `settings` on the test's store folder, in a fresh session;
+    // calling it again is a restart.
     void Start(const fs::path& levels = kMenuLevels) {
-        game.reset();
+        Stop();
         platform = std::make_unique<engine::HeadlessPlatform>();
-        game = std::make_unique<engine::Engine>(*platform, engine::KeyValueStore::Open(folder, log),
-                                                log);
+        run = std::make_unique<GameRun>(*platform, engine::KeyValueStore::Open(folder, log), log,
+                                        settings);
+        game = &run->Engine();
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
         LevelContent(*game, levels).Load();
@@ -80,6 +75,12 @@ protected:
         ASSERT_TRUE(game->LoadScreenNow(0));
         Settle();
     }
+
+    void Stop() {
+        game = nullptr;
+        run.reset();
+    }
+    CurrentSelection& Selection() const { return run->Session().Selection(); }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -132,8 +133,7 @@ protected:
     }
 
     LevelDatabase* Level(const std::string& name) const {
-        GameObject* level = Find("Databases/" + name);
-        return level ? level->GetComponent<LevelDatabase>() : nullptr;
+        return Levels(game->GetScene()).Find(name);
     }
     // What the answer check does on a solve: the flag in the level database, then the store.
     void Solve(const std::string& level, int title) {
@@ -175,8 +175,12 @@ protected:
     engine::Log log;
     testing_support::TempFolder temp{"stillframe-menus"};
     fs::path folder = temp.Path();
+    GameSettings settings{std::string(kSecretKey), "https://maker.example", "play.example",
+                          "org.example.stillframe", "https://config.example"};
     std::unique_ptr<engine::HeadlessPlatform> platform;
-    std::unique_ptr<engine::Engine> game;
+    std::unique_ptr<GameRun> run;
+    // The engine of the run.
+    engine::Engine* game = nullptr;
 };
 
 inline constexpr std::string_view kCanvas = "MainMenu/Canvas/";

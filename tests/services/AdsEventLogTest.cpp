@@ -105,40 +105,36 @@ namespace {
 
 class AdsMenuEventsTest : public MenuTest {
 protected:
-    AdsMenuEventsTest() { ads.Reset(); }
-    ~AdsMenuEventsTest() override { ads.Reset(); }
-
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    AdvertisingSdk& Ads() { return run->Advertising(); }
 };
 
 TEST_F(AdsMenuEventsTest, AdsManagerAndTheBannerLogEveryEvent) {
     Start();
-    AdvertisingSdk::Attach(*game);
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
     Tap(Menu("ShopButton"));
     Settle();
-    ASSERT_TRUE(ads.IsBannerShown());
+    ASSERT_TRUE(Ads().IsBannerShown());
     const Screen screen =
         ScreenOf([this] { Tap(Menu("ShopPopup/HintFreeButton")); },
                  [this](const std::string& path) { Tap(path); }, [this](int n) { Frames(n); });
-    ExpectLines(ads, log, VideoRows(ads, screen));
+    ExpectLines(Ads(), log, VideoRows(Ads(), screen));
 
     constexpr AdType kBanner = AdType::Banner;
     AdvertisingStart* banner = Find("Databases")->GetComponent<AdvertisingStart>();
     ASSERT_NE(banner, nullptr);
     // A stale banner comes down; its successor goes up when it loads.
     const auto stale = [this] {
-        ads.MarkLoaded(kBanner);
-        ads.Expire(kBanner);
+        Ads().MarkLoaded(kBanner);
+        Ads().Expire(kBanner);
     };
     ExpectLines(
-        ads, log,
+        Ads(), log,
         {
-            {"banner loaded", [] {}, [this] { ads.MarkLoaded(kBanner); }, {"banner loaded"}},
+            {"banner loaded", [] {}, [this] { Ads().MarkLoaded(kBanner); }, {"banner loaded"}},
             {"banner failed to load",
              [this, stale] {
                  stale();
-                 ads.FailNextLoad(kBanner);
+                 Ads().FailNextLoad(kBanner);
              },
              [screen] { screen.wait(AdvertisingSdk::kBannerLoadSeconds); },
              {"banner failed"}},
@@ -149,20 +145,20 @@ TEST_F(AdsMenuEventsTest, AdsManagerAndTheBannerLogEveryEvent) {
             {"banner failed to show",
              [this, stale] {
                  stale();
-                 ads.FailNextShow(kBanner);
+                 Ads().FailNextShow(kBanner);
              },
-             [this] { ads.MarkLoaded(kBanner); },
+             [this] { Ads().MarkLoaded(kBanner); },
              {"banner loaded", "banner failed to show"}},
             {"banner clicked",
              [this, banner] {
-                 ads.MarkLoaded(kBanner);
+                 Ads().MarkLoaded(kBanner);
                  banner->ShowBanner();
              },
              [screen] { screen.tap("HouseBanner/Strip"); },
              {"banner clicked"}},
             {"banner expired",
-             [this] { ads.MarkLoaded(kBanner); },
-             [this] { ads.Expire(kBanner); },
+             [this] { Ads().MarkLoaded(kBanner); },
+             [this] { Ads().Expire(kBanner); },
              {"banner expired"}},
         });
 }
@@ -175,58 +171,50 @@ namespace {
 
 class AdsPuzzleEventsTest : public PuzzleTest {
 protected:
-    AdsPuzzleEventsTest() {
-        GameSettings::Set({std::string(kKey), "", "", "", ""});
-        ads.Reset();
-    }
-    ~AdsPuzzleEventsTest() override {
-        ads.Reset();
-        GameSettings::Set({});
-    }
+    AdsPuzzleEventsTest() { settings = {std::string(kKey), "", "", "", ""}; }
 
     static constexpr std::string_view kKey = "00112233445566778899aabbccddeeff0011223344556677";
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    AdvertisingSdk& Ads() { return run->Advertising(); }
 };
 
 TEST_F(AdsPuzzleEventsTest, PuzzleControllerLogsEveryVideoAndInterstitialEvent) {
     Start(kPuzzleLevels,
           [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
-    AdvertisingSdk::Attach(*game);
     Open("Level_1_", 0);
-    ASSERT_TRUE(ads.IsStarted());
+    ASSERT_TRUE(Ads().IsStarted());
     const Screen screen =
         ScreenOf([this] { Controller().GetFreeHints(); },
                  [this](const std::string& path) { Tap(path); }, [this](int n) { Frames(n); });
-    ExpectLines(ads, log, VideoRows(ads, screen));
+    ExpectLines(Ads(), log, VideoRows(Ads(), screen));
 
     constexpr AdType kInterstitial = AdType::Interstitial;
     const auto showLoaded = [this] {
-        ads.MarkLoaded(kInterstitial);
+        Ads().MarkLoaded(kInterstitial);
         Controller().NextLevel();
     };
-    ExpectLines(ads, log,
+    ExpectLines(Ads(), log,
                 {
                     {"interstitial loaded",
                      [] {},
-                     [this] { ads.MarkLoaded(kInterstitial); },
+                     [this] { Ads().MarkLoaded(kInterstitial); },
                      {"Interstitial loaded"}},
                     {"interstitial failed to load",
                      [this] {
-                         ads.MarkLoaded(kInterstitial);
-                         ads.Expire(kInterstitial);
-                         ads.FailNextLoad(kInterstitial);
+                         Ads().MarkLoaded(kInterstitial);
+                         Ads().Expire(kInterstitial);
+                         Ads().FailNextLoad(kInterstitial);
                      },
                      [screen] { screen.wait(AdvertisingSdk::kLoadSeconds); },
                      {"Interstitial failed"}},
                     {"interstitial failed to show",
                      [this] {
-                         ads.MarkLoaded(kInterstitial);
-                         ads.FailNextShow(kInterstitial);
+                         Ads().MarkLoaded(kInterstitial);
+                         Ads().FailNextShow(kInterstitial);
                      },
                      [this] { Controller().NextLevel(); },
                      {"Interstitial show failed"}},
                     {"interstitial shown",
-                     [this] { ads.MarkLoaded(kInterstitial); },
+                     [this] { Ads().MarkLoaded(kInterstitial); },
                      [this] { Controller().NextLevel(); },
                      {"Interstitial opened"}},
                     {"interstitial clicked",
@@ -238,8 +226,8 @@ TEST_F(AdsPuzzleEventsTest, PuzzleControllerLogsEveryVideoAndInterstitialEvent) 
                      [screen] { screen.tap("HouseAd/CloseButton"); },
                      {"Interstitial closed"}},
                     {"interstitial expired",
-                     [this] { ads.MarkLoaded(kInterstitial); },
-                     [this] { ads.Expire(kInterstitial); },
+                     [this] { Ads().MarkLoaded(kInterstitial); },
+                     [this] { Ads().Expire(kInterstitial); },
                      {"Interstitial expired"}},
                 });
 }

@@ -18,22 +18,7 @@ namespace {
 // adds it, and a fresh SDK for each run, as a fresh process has.
 class AdsMenuTest : public MenuTest {
 protected:
-    AdsMenuTest() { ads.Reset(); }
-    ~AdsMenuTest() override { ads.Reset(); }
-
-    void Launch() {
-        ads.Reset();
-        game.reset();
-        platform = std::make_unique<engine::HeadlessPlatform>();
-        game = std::make_unique<engine::Engine>(*platform, engine::KeyValueStore::Open(folder, log),
-                                                log);
-        AdvertisingSdk::Attach(*game);
-        engine::ContentLoader content(*game, kShippedContent);
-        content.Load();
-        LevelContent(*game, kMenuLevels).Load();
-        ASSERT_TRUE(game->LoadScreenNow(0));
-        Settle();
-    }
+    void Launch() { Start(); }
     // The player accepts the consent popup; the menu comes up again, and starts the SDK in its
     // first frame.
     void Consent() { Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept")); }
@@ -54,7 +39,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    AdvertisingSdk& Ads() { return run->Advertising(); }
 };
 
 TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
@@ -62,20 +47,20 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     Wait(2);
     ASSERT_NE(Banner(), nullptr);
     EXPECT_FALSE(Banner()->Enabled());
-    EXPECT_FALSE(ads.IsStarted());
+    EXPECT_FALSE(Ads().IsStarted());
     EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
     // The consent popup covers the shop, so the control is clicked as its binding runs.
     const int balance = Balance();
     Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
     Wait(6);
-    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Balance(), balance);
     EXPECT_TRUE(log.Infos().empty());
 
     // After a reset the SDK of this run still serves, but consent is gone with the rest.
     Consent();
     Wait(1);
-    ASSERT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+    ASSERT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
     Tap(Menu("SettingsButton"));
     Settle();
     Tap(Menu("SettingsPopup/ResetButton"));
@@ -86,58 +71,58 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     EXPECT_FALSE(Banner()->Enabled());
     EXPECT_NE(Find(HouseAds::kBannerName), nullptr);  // nothing stops a started SDK
     Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
-    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
-    EXPECT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
+    EXPECT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
 }
 
 TEST_F(AdsMenuTest, AWatchedVideoPaysExactlyOneHintAndAClosedOneNothing) {
     Launch();
     Consent();
     EXPECT_TRUE(Banner()->Enabled());
-    EXPECT_TRUE(ads.IsStarted());
-    EXPECT_TRUE(ads.MuteVideosIfCallsMuted());
+    EXPECT_TRUE(Ads().IsStarted());
+    EXPECT_TRUE(Ads().MuteVideosIfCallsMuted());
     Frames(29);
-    EXPECT_FALSE(ads.IsBannerShown());
+    EXPECT_FALSE(Ads().IsBannerShown());
     Frames(1);
-    EXPECT_TRUE(ads.IsBannerShown());
+    EXPECT_TRUE(Ads().IsBannerShown());
     ASSERT_NE(Find(HouseAds::kBannerName), nullptr);
     Frames(29);
-    EXPECT_FALSE(ads.IsLoaded(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsLoaded(AdType::RewardedVideo));
     Frames(1);
-    EXPECT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+    EXPECT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
 
     OpenShop();
     const int balance = Balance();
     EXPECT_EQ(BalanceText(), std::to_string(balance));
     Tap(Menu("ShopPopup/HintFreeButton"));
-    ASSERT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    ASSERT_TRUE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Text("HouseAd/Countdown"), "Reward in 5");
     // The shop's close control lies under the ad: the tap is the ad's, not the shop's.
     Tap(Menu("ShopPopup/CloseButton"));
     EXPECT_TRUE(Shown(Menu("ShopPopup")));
-    EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_TRUE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_TRUE(Logged("Video clicked"));
 
     // The video counts from the frame after it came up: with the shop tap, 121 of its 300.
     Wait(2);
     EXPECT_EQ(Text("HouseAd/Countdown"), "Reward in 3");
     Frames(300 - 121 - 1);
-    EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_TRUE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Balance(), balance);
     Frames(1);
-    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Find(HouseAds::kFullScreenName), nullptr);
     EXPECT_EQ(Balance(), balance + 1);
     EXPECT_EQ(BalanceText(), std::to_string(balance + 1));
 
     // The next video comes after the same delay; closed early, it pays nothing.
-    EXPECT_FALSE(ads.IsLoaded(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsLoaded(AdType::RewardedVideo));
     Wait(1);
-    ASSERT_TRUE(ads.IsLoaded(AdType::RewardedVideo));
+    ASSERT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
     Tap(Menu("ShopPopup/HintFreeButton"));
     Wait(4);
     Tap("HouseAd/CloseButton");
-    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Find(HouseAds::kFullScreenName), nullptr);
     Wait(2);
     EXPECT_EQ(Balance(), balance + 1);
@@ -169,8 +154,8 @@ TEST_F(AdsMenuTest, AnInvalidKeyLogsOneLineWithoutItAndNothingLoads) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GameSettings::Set({c.key, "https://maker.example", "play.example", "org.example.stillframe",
-                           "https://config.example"});
+        settings = {c.key, "https://maker.example", "play.example", "org.example.stillframe",
+                    "https://config.example"};
         log.Clear();
         Launch();
         Wait(2);
@@ -181,8 +166,8 @@ TEST_F(AdsMenuTest, AnInvalidKeyLogsOneLineWithoutItAndNothingLoads) {
             for (const engine::LogLine& line : log.Lines())
                 EXPECT_EQ(line.text.find(c.key), std::string::npos) << line.text;
         }
-        EXPECT_FALSE(ads.IsStarted());
-        EXPECT_FALSE(ads.IsLoaded(AdType::RewardedVideo));
+        EXPECT_FALSE(Ads().IsStarted());
+        EXPECT_FALSE(Ads().IsLoaded(AdType::RewardedVideo));
         EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
         EXPECT_TRUE(log.Infos().empty());
     }

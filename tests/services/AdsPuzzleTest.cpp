@@ -16,35 +16,29 @@ namespace {
 class AdsPuzzleTest : public PuzzleTest {
 protected:
     AdsPuzzleTest() {
-        GameSettings::Set({"00112233445566778899aabbccddeeff0011223344556677", "", "", "", ""});
-        ads.Reset();
-    }
-    ~AdsPuzzleTest() override {
-        ads.Reset();
-        GameSettings::Set({});
+        settings = {"00112233445566778899aabbccddeeff0011223344556677", "", "", "", ""};
     }
 
     void StartWithConsent() {
         Start(kPuzzleLevels,
               [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
-        AdvertisingSdk::Attach(*game);
-        ASSERT_TRUE(ads.IsStarted());
+        ASSERT_TRUE(Ads().IsStarted());
     }
 
-    AdvertisingSdk& ads = AdvertisingSdk::Instance();
+    AdvertisingSdk& Ads() { return run->Advertising(); }
 };
 
 TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoaded) {
     StartWithConsent();
     Open("Level_1_", 2);  // the last of three
     Tap("Canvas/ButtonNext");
-    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_FALSE(Ads().IsShowingFullScreen());
     Frames(60);
-    ASSERT_TRUE(ads.IsLoaded(AdType::Interstitial));
+    ASSERT_TRUE(Ads().IsLoaded(AdType::Interstitial));
     Tap("Canvas/ButtonNext");
-    ASSERT_TRUE(ads.IsShowing(AdType::Interstitial));
+    ASSERT_TRUE(Ads().IsShowing(AdType::Interstitial));
     EXPECT_NE(Find(std::string(HouseAds::kFullScreenName)), nullptr);
-    EXPECT_EQ(CurrentSelection::picture, 2);
+    EXPECT_EQ(Selection().picture, 2);
     EXPECT_EQ(game->CurrentScreen(), 3);
 
     // Neither the board nor the interface below hears a tap while the ad is up.
@@ -54,10 +48,10 @@ TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoa
     Tap("Canvas/PreviousPicsButton");
     Tap("Canvas/TopBox/BackToPics");
     EXPECT_FALSE(Used(tile));
-    EXPECT_EQ(CurrentSelection::picture, 2);
+    EXPECT_EQ(Selection().picture, 2);
     EXPECT_EQ(game->CurrentScreen(), 3);
     EXPECT_TRUE(Sounds().empty());
-    EXPECT_TRUE(ads.IsShowing(AdType::Interstitial));
+    EXPECT_TRUE(Ads().IsShowing(AdType::Interstitial));
 
     Tap("HouseAd/CloseButton");
     EXPECT_EQ(Find(std::string(HouseAds::kFullScreenName)), nullptr);
@@ -72,7 +66,7 @@ TEST_F(AdsPuzzleTest, TheHintPopupsVideoPaysOneHintAndKeepsTapsAndKeysToItself) 
     Frames(60);
     Tap("Canvas/HintAddOneLetter");
     Tap(game->GetScene().FindByName("AreYouSurePopup(Clone)")->Find("AdHints/AdHintsButton"));
-    ASSERT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    ASSERT_TRUE(Ads().IsShowing(AdType::RewardedVideo));
 
     // The video counts from the frame after the tap that showed it: 300 frames.
     Sounds();
@@ -80,11 +74,11 @@ TEST_F(AdsPuzzleTest, TheHintPopupsVideoPaysOneHintAndKeepsTapsAndKeysToItself) 
     Tap(first);
     platform.QueueText(LetterOf(first));
     Frames(300 - 2);
-    EXPECT_TRUE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_TRUE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Balance(), 0);
     // A tap in the frame the video ends in was still meant for the video.
     Tap(first);
-    EXPECT_FALSE(ads.IsShowing(AdType::RewardedVideo));
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_FALSE(Used(first));
     EXPECT_TRUE(Sounds().empty());
     EXPECT_EQ(Balance(), 1);

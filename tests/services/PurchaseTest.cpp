@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRun.h"
 #include "data/Keys.h"
 #include "engine/base/Log.h"
 #include "engine/core/BehaviourRegistry.h"
@@ -44,9 +45,9 @@ protected:
     // A run of the game up to the menu's first frame; again, it is a restart.
     void Start() {
         Stop();
-        game = std::make_unique<engine::Engine>(platform, engine::KeyValueStore::Open(folder, log),
-                                                log);
-        store = std::make_unique<PurchaseService>(*game);
+        run = std::make_unique<GameRun>(platform, engine::KeyValueStore::Open(folder, log), log);
+        game = &run->Engine();
+        store = &run->Purchases();
         game->RegisterScreen(0, [this](int) {
             auto menu = std::make_unique<GameObject>("MainMenu");
             GameObject& shop = menu->CreateChild("Canvas").CreateChild("ShopPopup");
@@ -66,8 +67,9 @@ protected:
         game->RunFrame();
     }
     void Stop() {
-        store.reset();
-        game.reset();
+        store = nullptr;
+        game = nullptr;
+        run.reset();
     }
 
     void Tap(const std::string& button) {
@@ -90,8 +92,10 @@ protected:
     testing_support::TempFolder temp{"stillframe-shop"};
     fs::path folder = temp.Path();
     engine::HeadlessPlatform platform;
-    std::unique_ptr<engine::Engine> game;
-    std::unique_ptr<PurchaseService> store;
+    std::unique_ptr<GameRun> run;
+    // The run's engine and store.
+    engine::Engine* game = nullptr;
+    PurchaseService* store = nullptr;
 };
 
 TEST_F(PurchaseTest, AConfirmedPackIsCreditedAndShownByTheNextFrame) {

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "app/GameRun.h"
 #include "data/GameSettings.h"
 #include "engine/base/Log.h"
 #include "engine/core/Button.h"
@@ -37,21 +39,18 @@ protected:
     UpdateNoticeTest() {
         log.SetEcho(false);
         log.SetCapture(true);
-        UpdateNotice::OverrideVersion("1.4");
-        GameSettings::Set({"", "", "play.example.org", "org.example.stillframe", ""});
     }
-    ~UpdateNoticeTest() override {
-        Stop();
-        UpdateNotice::OverrideVersion(std::nullopt);
-        GameSettings::Set({});
-    }
+    ~UpdateNoticeTest() override { Stop(); }
 
-    // A run of the game; calling it again is a restart on the same store file.
+    // A run of the game that takes itself for `version`; calling it again is a restart on the
+    // same store file.
     void Start(const std::string& url, HttpLimits limits = kQuick) {
         Stop();
-        game = std::make_unique<engine::Engine>(platform, engine::KeyValueStore::Open(folder, log),
-                                                log);
-        config = std::make_unique<RemoteConfig>(*game, url, limits);
+        run = std::make_unique<GameRun>(platform, engine::KeyValueStore::Open(folder, log), log,
+                                        settings, RemoteConfigOptions{url, limits});
+        run->Session().OverrideAppVersion(version);
+        game = &run->Engine();
+        config = &run->RemoteConfiguration();
         game->RegisterScreen(0, [this](int) {
             auto menu = std::make_unique<GameObject>("MainMenu");
             GameObject& popup = menu->CreateChild("Canvas").CreateChild("UpdatePopup");
@@ -70,8 +69,9 @@ protected:
         ASSERT_TRUE(game->LoadScreenNow(0));
     }
     void Stop() {
-        config.reset();
-        game.reset();
+        config = nullptr;
+        game = nullptr;
+        run.reset();
     }
 
     // Frames as the loop runs them while an answer is on its way; the wall-clock bound only
@@ -101,8 +101,12 @@ protected:
     testing_support::TempFolder temp{"stillframe-update"};
     fs::path folder = temp.Path();
     engine::HeadlessPlatform platform;
-    std::unique_ptr<engine::Engine> game;
-    std::unique_ptr<RemoteConfig> config;
+    GameSettings settings{"", "", "play.example.org", "org.example.stillframe", ""};
+    std::optional<std::string> version = "1.4";
+    std::unique_ptr<GameRun> run;
+    // The run's engine and remote configuration.
+    engine::Engine* game = nullptr;
+    RemoteConfig* config = nullptr;
     // Owns the test's own handlers.
     std::shared_ptr<engine::Lifetime> probe = std::make_shared<engine::Lifetime>();
 };
@@ -130,7 +134,7 @@ TEST_F(UpdateNoticeTest, ANewerVersionFromTheServerShowsThePopup) {
     LocalHttpServer server;
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.version) + " against " + each.body);
-        UpdateNotice::OverrideVersion(each.version);
+        version = each.version;
         server.Reply(200, each.body);
         Start(server.Url());
         FramesUntilAnswered();
@@ -246,7 +250,7 @@ TEST_F(UpdateNoticeTest, TheUpdateButtonOpensTheStorePage) {
     EXPECT_EQ(platform.OpenedUrls()[0],
               "https://play.example.org/store/apps/details?id=org.example.stillframe");
 
-    GameSettings::Set({"", "", "play.example.org", "", ""});
+    run->Session().SetSettings({"", "", "play.example.org", "", ""});
     game->GetScene().Find(kButton)->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(platform.OpenedUrls().size(), 1u);
     ASSERT_EQ(log.Errors().size(), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameSession.h"
 #include "data/Keys.h"
 #include "engine/base/Log.h"
 #include "engine/core/AudioSource.h"
@@ -69,8 +70,8 @@ protected:
     SoundManager& StartMenu() {
         EXPECT_TRUE(engine->LoadScreenNow(0));
         engine->RunFrame();
-        EXPECT_NE(SoundManager::current, nullptr);
-        return *SoundManager::current;
+        EXPECT_NE(SoundManager::Current(), nullptr);
+        return *SoundManager::Current();
     }
 
     std::vector<Played> PlayedSounds() const {
@@ -91,6 +92,8 @@ protected:
     fs::path folder = temp.Path();
     engine::Log log;
     engine::HeadlessPlatform platform;
+    // One for the test: the engines of its restarts come and go inside it.
+    GameSession session;
     std::unique_ptr<engine::Engine> engine;
     json fields = {{"sounds", {"Light Up", "Win.a", "Lose", "Use"}},
                    {"soundsPlayer", {{"object", "."}}}};
@@ -111,11 +114,11 @@ TEST_F(SoundManagerTest, TheStoredSwitchCanOnlyTurnSoundOff) {
         Restart();
 
         ASSERT_TRUE(engine->LoadScreenNow(0));
-        EXPECT_EQ(SoundManager::current, nullptr);  // the main menu waits for the start
+        EXPECT_EQ(SoundManager::Current(), nullptr);  // the main menu waits for the start
         ASSERT_FALSE(engine->Store().HasPendingChanges());
         engine->GetScene().RunStartAndUpdate();
 
-        SoundManager* manager = SoundManager::current;
+        SoundManager* manager = SoundManager::Current();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->soundOn, each.on);
         EXPECT_EQ(manager->soundsPlayer->mute, !each.on);
@@ -211,12 +214,12 @@ TEST_F(SoundManagerTest, EveryVisitOfTheMenuKeepsTheFirstManager) {
         engine->RunFrame();
     }
     EXPECT_EQ(ManagerCount(), 1);
-    EXPECT_EQ(SoundManager::current, &first);
+    EXPECT_EQ(SoundManager::Current(), &first);
     first.PlaySound("Lose");
     EXPECT_EQ(PlayedSounds(), (std::vector<Played>{{"Lose", 1}}));
 
     engine->GetScene().Destroy(first.Object());
-    EXPECT_EQ(SoundManager::current, nullptr);
+    EXPECT_EQ(SoundManager::Current(), nullptr);
 }
 
 TEST_F(SoundManagerTest, AfterAResetTheKeptManagerIsOnAgain) {
@@ -228,7 +231,7 @@ TEST_F(SoundManagerTest, AfterAResetTheKeptManagerIsOnAgain) {
     engine->LoadScreen(0);
     engine->RunFrame();
 
-    EXPECT_EQ(SoundManager::current, &manager);
+    EXPECT_EQ(SoundManager::Current(), &manager);
     EXPECT_TRUE(manager.soundOn);
     EXPECT_FALSE(manager.soundsPlayer->mute);
     EXPECT_FALSE(engine->Store().HasKey(Keys::kSoundOn));
@@ -274,8 +277,8 @@ TEST_F(SoundManagerTest, ThePlayerIsTheAudioSourceTheFieldNames) {
         object->AddComponent<SoundManager>().SetFields(authored);
         engine->GetScene().AddRoot(std::move(object));
         engine->RunFrame();
-        ASSERT_NE(SoundManager::current, nullptr);
-        SoundManager& manager = *SoundManager::current;
+        ASSERT_NE(SoundManager::Current(), nullptr);
+        SoundManager& manager = *SoundManager::Current();
         if (speaker) {
             EXPECT_EQ(manager.soundsPlayer, speaker);
         }

@@ -1,0 +1,39 @@
+#include "app/GameRun.h"
+
+#include <utility>
+
+#include "data/LevelContent.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace stillframe {
+
+GameRun::GameRun(engine::Platform& platform, std::unique_ptr<engine::KeyValueStore> store,
+                 engine::Log& log, GameSettings settings, RemoteConfigOptions remoteConfig)
+    : session_(std::move(settings)),
+      engine_(platform, std::move(store), log),
+      remoteConfig_(engine_, std::move(remoteConfig.url), remoteConfig.limits),
+      purchases_(engine_) {
+    advertising_.Attach(engine_);
+    session_.Provide(&advertising_);
+    session_.Provide(&remoteConfig_);
+    session_.Provide(&purchases_);
+}
+
+GameRun::~GameRun() {
+    // The screens' last hooks still reach the services; after this nothing of the game runs.
+    engine_.GetScene().Clear();
+    session_.Provide<AdvertisingSdk>(nullptr);
+    session_.Provide<RemoteConfig>(nullptr);
+    session_.Provide<PurchaseService>(nullptr);
+}
+
+bool GameRun::LoadContent(const std::filesystem::path& content,
+                          const std::filesystem::path& levels) {
+    engine::ContentLoader loader(engine_, content);
+    const bool screens = loader.Load();
+    LevelContent(engine_, levels).Load();
+    return screens;
+}
+
+}  // namespace stillframe
