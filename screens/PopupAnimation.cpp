@@ -22,7 +22,7 @@ const engine::BehaviourClass& PopupAnimation::Class() {
 }
 
 void PopupAnimation::Awake() {
-    if (engine::GameObject* panel = FieldObject("popup")) popup = panel->GetHandle();
+    popup = FieldHandle("popup");
     if (engine::GameObject* layer = FieldObject("obscure")) {
         if (auto* group = layer->GetComponent<engine::CanvasGroup>()) {
             obscure = group->HandleAs(group);

@@ -29,14 +29,7 @@ public:
     // network says it was worth.
     static void CreditVideoReward();
 
-    void OnRewardedVideoLoaded(bool isPrecache) override;
-    void OnRewardedVideoFailedToLoad() override;
-    void OnRewardedVideoShowFailed() override;
-    void OnRewardedVideoShown() override;
     void OnRewardedVideoFinished(double amount, const std::string& name) override;
-    void OnRewardedVideoClosed(bool finished) override;
-    void OnRewardedVideoExpired() override;
-    void OnRewardedVideoClicked() override;
 
 protected:
     void Awake() override;

@@ -21,13 +21,6 @@ public:
     void StartAdvertising();
     void ShowBanner();
 
-    void OnBannerLoaded(int height, bool isPrecache) override;
-    void OnBannerFailedToLoad() override;
-    void OnBannerShown() override;
-    void OnBannerShowFailed() override;
-    void OnBannerClicked() override;
-    void OnBannerExpired() override;
-
 protected:
     void Start() override;
 };

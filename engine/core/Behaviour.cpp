@@ -42,6 +42,11 @@ GameObject* Behaviour::FieldObject(std::string_view name) const {
     return object;
 }
 
+Handle<GameObject> Behaviour::FieldHandle(std::string_view name) const {
+    GameObject* object = FieldObject(name);
+    return object ? object->GetHandle() : Handle<GameObject>();
+}
+
 const GameObject* Behaviour::FieldTemplate(std::string_view name) const {
     const nlohmann::json* field = FieldIn(Fields(), name);
     if (!field || !field->is_object() || !field->contains("template")) {

@@ -24,6 +24,9 @@ public:
 
     bool HasField(std::string_view name) const;
     GameObject* FieldObject(std::string_view name) const;
+    // The same object as a handle, for a behaviour that keeps it across frames; empty when the
+    // field does not resolve.
+    Handle<GameObject> FieldHandle(std::string_view name) const;
     const GameObject* FieldTemplate(std::string_view name) const;
     template <class T>
     T* FieldComponent(std::string_view name) const {
