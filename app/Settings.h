@@ -4,19 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/GameSettings.h"
+
 namespace stillframe {
 
-// The settings the game reads at start: where its services are and who it is.
-struct Settings {
-    std::string advertisingAppKey;
-    std::string privacySite;
-    std::string storeWebHost;
-    std::string applicationId;
-    std::string remoteConfigUrl;
-};
-
 struct LoadedSettings {
-    Settings settings;
+    GameSettings settings;
     std::vector<std::string> errors;  // each names the file and the key
 };
 

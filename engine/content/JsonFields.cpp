@@ -1,5 +1,6 @@
 #include "engine/content/JsonFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -48,6 +49,17 @@ std::string ParserMessage(const std::exception& error) {
         if (end != std::string::npos) text.erase(0, end + 2);
     }
     return text;
+}
+
+// "line 3, column 5" of the character the parser stopped at.
+std::string Position(std::string_view text, size_t byte) {
+    const size_t at = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+        column = text[i] == '\n' ? 1 : column + 1;
+        if (text[i] == '\n') ++line;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 struct TooDeep {};
@@ -351,7 +363,8 @@ const nlohmann::json* TopLevelList(const nlohmann::json& document, const char* k
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
-                                           const std::string& shownName, ContentErrors& errors) {
+                                           const std::string& shownName, ContentErrors& errors,
+                                           JsonFault fault) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
         errors.Add(shownName, "", "the file is missing");
@@ -376,8 +389,15 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
         // is felt at start; only a text that may nest too deeply needs it.
         if (MaxNesting(text) <= kMaxJsonDepth) return nlohmann::json::parse(text);
         return nlohmann::json::parse(text, limitDepth);
+    } catch (const nlohmann::json::parse_error& error) {
+        errors.Add(shownName, "",
+                   fault == JsonFault::PositionOnly
+                       ? "not valid JSON at " + Position(text, error.byte)
+                       : "not valid JSON: " + ParserMessage(error));
     } catch (const nlohmann::json::exception& error) {
-        errors.Add(shownName, "", "not valid JSON: " + ParserMessage(error));
+        errors.Add(shownName, "",
+                   fault == JsonFault::PositionOnly ? std::string("not valid JSON")
+                                                    : "not valid JSON: " + ParserMessage(error));
     } catch (const TooDeep&) {
         errors.Add(
             shownName, "",

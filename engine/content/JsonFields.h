@@ -86,9 +86,14 @@ const nlohmann::json* TopLevelList(const nlohmann::json& document, const char* k
 // from exhausting the stack of whoever walks the tree.
 inline constexpr int kMaxJsonDepth = 200;
 
+// How a text that is not JSON is told. The parser's own words quote the text it last read, and
+// a file that holds a secret must not show it: such a file is told by line and column only.
+enum class JsonFault { ParserWords, PositionOnly };
+
 // The parsed file, or nothing after one error line: missing, unreadable, not JSON (with the
 // parser's line and column), or nested too deeply.
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
-                                           const std::string& shownName, ContentErrors& errors);
+                                           const std::string& shownName, ContentErrors& errors,
+                                           JsonFault fault = JsonFault::ParserWords);
 
 }  // namespace engine

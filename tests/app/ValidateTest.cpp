@@ -123,6 +123,10 @@ TEST_F(ValidateTest, SettingsFaultsNeverShowTheAdvertisingKey) {
         {"a key of the wrong type",
          R"({"advertisingAppKey": 12345, "privacySite": "p", )" + rest + "}",
          R"(content/settings.json: "advertisingAppKey" should be a text, not a whole number)"},
+        {"an unknown key", "{" + key + R"(, "privacySite": "p", "adKey": "x", )" + rest + "}",
+         R"(content/settings.json: unknown key "adKey")"},
+        {"a list, not an object", "[\"" + kSecret + "\"]",
+         "content/settings.json: should be an object of texts, not a list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
