@@ -63,7 +63,6 @@ std::string PointText(double x, double y) {
 ScriptRunner::ScriptRunner(engine::Engine& engine, engine::HeadlessPlatform& platform,
                            ScriptHooks hooks)
     : engine_(engine), platform_(platform), hooks_(std::move(hooks)) {
-    AddReservedCommands();
     AddBuiltInCommands();
 }
 
@@ -205,16 +204,6 @@ void ScriptRunner::AddBuiltInCommands() {
             return std::string();
         });
     });
-}
-
-void ScriptRunner::AddReservedCommands() {
-    // Known to scripts already, so scripts written for a fuller build fail at the line that
-    // needs it instead of being refused whole; the code behind each replaces these.
-    for (const char* name : {"shot", "ad", "buy", "buy-fail"}) {
-        AddCommand(name, [name = std::string(name)](const ScriptLine&) {
-            return Step([name] { return name + " is not available in this build"; });
-        });
-    }
 }
 
 std::string ScriptRunner::TapObject(const std::string& path) {

@@ -57,7 +57,8 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Adds a command, or replaces one (the reserved ones among them).
+    // Adds a command, or replaces the one of that name. The code behind a command registers it:
+    // the runner knows only the commands that need nothing but the engine.
     void AddCommand(std::string name, ScriptCommand command);
 
     // kExitOk when the script ran to its end or quit, or the game asked to quit.
@@ -83,7 +84,6 @@ private:
     };
 
     void AddBuiltInCommands();
-    void AddReservedCommands();
     // The steps of every line, or nothing when a line is wrong (reported).
     std::optional<std::vector<ParsedLine>> Parse(std::string_view text,
                                                  std::string_view sourceName);

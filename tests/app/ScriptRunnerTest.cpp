@@ -182,8 +182,6 @@ TEST_F(ScriptRunnerTest, RuntimeErrorsNameTheLineAndStopTheScript) {
         {"tapobj Canvas/Label", "\"Canvas/Label\" has no box collider and no size to tap"},
         {"tapobj Canvas/Popup/Ok", "\"Canvas/Popup/Ok\" is hidden"},
         {"tapobj Canvas/Aside", "\"Canvas/Aside\" is off the screen, at (1540, 960)"},
-        {"shot title.png", "shot is not available in this build"},
-        {"ad finish", "ad is not available in this build"},
         // Last: a screen load clears the scene, even one that then fails to build.
         {"screen 1", "screen 1 could not be loaded"},
         {"screen 7", "screen 7 could not be loaded"},
