@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class Camera;
+struct Camera;
 class Scene;
 class ScrollRect;
 struct InputState;
