@@ -5,8 +5,7 @@
 #include <map>
 
 #include "app/SceneDump.h"
-#include "data/LevelContent.h"
-#include "data/LevelDatabase.h"
+#include "data/Levels.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
@@ -14,8 +13,11 @@
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/PuzzleController.h"
+#include "game/PuzzlePaths.h"
 #include "screens/LevelSelect.h"
+#include "screens/MenuPaths.h"
 #include "screens/PictureSelect.h"
+#include "screens/Screen.h"
 #include "services/HouseAds.h"
 
 namespace stillframe {
@@ -23,11 +25,6 @@ namespace stillframe {
 namespace {
 
 using engine::GameObject;
-
-constexpr int kMainMenu = 0;
-constexpr int kLevelSelect = 1;
-constexpr int kPictureSelect = 2;
-constexpr int kPuzzle = 3;
 
 // Built by appending: g++ 12 warns falsely on `"\"" + text` joins.
 std::string Quoted(std::string_view text) {
@@ -55,7 +52,7 @@ bool IsSeparator(const std::string& character) {
 
 // "7/15" on a level tile: whether it still has titles to solve.
 bool HasUnsolved(const GameObject& tile) {
-    const GameObject* counter = tile.FindChild("NumberSolved");
+    const GameObject* counter = tile.FindChild(MenuPaths::kLevelTileSolvedCount);
     const auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr;
     if (!text) return false;
     const size_t slash = text->text.find('/');
@@ -85,7 +82,7 @@ int Autoplay::Run() {
     std::printf("autoplay: playing on from %d/%d titles solved\n", solved, all);
     std::fflush(stdout);
     int movesSinceSolve = 0;
-    while (solved < all || engine_.GetScene().FindByName("WinPopup(Clone)")) {
+    while (solved < all || engine_.GetScene().FindByName(PuzzlePaths::kWinPopupCopy)) {
         if (engine_.QuitRequested()) return Fail("the game quit before every title was solved");
         const std::string problem = Move();
         if (!problem.empty()) return Fail(problem);
@@ -114,14 +111,14 @@ std::string Autoplay::Move() {
     if (const GameObject* ad = engine_.GetScene().Find(HouseAds::kFullScreenName)) {
         return Tap(ad->FindChild("CloseButton"));
     }
-    switch (engine_.CurrentScreen()) {
-        case kMainMenu:
+    switch (static_cast<Screen>(engine_.CurrentScreen())) {
+        case Screen::MainMenu:
             return MoveOnMainMenu();
-        case kLevelSelect:
+        case Screen::LevelSelect:
             return MoveOnLevelSelect();
-        case kPictureSelect:
+        case Screen::PictureSelect:
             return MoveOnPictureSelect();
-        case kPuzzle:
+        case Screen::Puzzle:
             return MoveOnPuzzle();
         default:
             return "the bot does not know screen " + std::to_string(engine_.CurrentScreen());
@@ -150,7 +147,7 @@ std::string Autoplay::MoveOnPictureSelect() {
     const GameObject* container = engine_.GetScene().Find(PictureSelect::kContainer);
     if (!container) return "the picture select screen shows no pictures";
     for (const auto& tile : container->Children()) {
-        const GameObject* solvedMark = tile->FindChild("SolvedPics");
+        const GameObject* solvedMark = tile->FindChild(MenuPaths::kPictureTileSolvedMark);
         if (!solvedMark || !solvedMark->ActiveSelf()) return Tap(tile.get());
     }
     return Tap("PicsSelect/Canvas/TopBox/BackButton");
@@ -166,7 +163,7 @@ std::string Autoplay::MoveOnPuzzle() {
         std::string problem = SpellNext(*controller, letter);
         if (problem.empty() || !letter) return problem;
     }
-    const GameObject* back = engine_.GetScene().Find("Canvas/TopBox/BackToPics");
+    const GameObject* back = engine_.GetScene().Find(PuzzlePaths::kBackButton);
     if (!IsInteractable(back)) return "the way back from the puzzle is closed";
     return Tap(back);
 }
@@ -222,17 +219,18 @@ std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter
 bool Autoplay::DismissPopup() {
     engine::Scene& scene = engine_.GetScene();
     // The win popup stands nearest the camera, so it is closed first.
-    if (GameObject* win = scene.FindByName("WinPopup(Clone)")) {
-        for (const char* button : {"ContinueGameWinButton", "ContinueLevelWinButton"}) {
+    if (GameObject* win = scene.FindByName(PuzzlePaths::kWinPopupCopy)) {
+        for (const std::string_view button :
+             {PuzzlePaths::kContinueAfterGameButton, PuzzlePaths::kContinueAfterLevelButton}) {
             const GameObject* found = win->FindChild(button);
             if (found && found->ActiveInHierarchy()) return Tap(found).empty();
         }
     }
-    if (GameObject* rate = scene.FindByName("RateUsPopup(Clone)")) {
-        return Tap(rate->FindChild("NoRateButton")).empty();
+    if (GameObject* rate = scene.FindByName(PuzzlePaths::kRatePopupCopy)) {
+        return Tap(rate->FindChild(PuzzlePaths::kDeclineRateButton)).empty();
     }
-    if (GameObject* confirm = scene.FindByName("AreYouSurePopup(Clone)")) {
-        return Tap(confirm->FindChild("NoButton")).empty();
+    if (GameObject* confirm = scene.FindByName(PuzzlePaths::kConfirmPopupCopy)) {
+        return Tap(confirm->FindChild(PuzzlePaths::kConfirmNoButton)).empty();
     }
     return false;
 }
@@ -241,7 +239,8 @@ std::string Autoplay::Tap(const GameObject* object) {
     if (!object) return "nothing to tap";
     const auto point = SceneDump::TapPoint(engine_, *object);
     if (!point) return Quoted(object->Path()) + " cannot be tapped";
-    const bool letterTile = engine_.CurrentScreen() == kPuzzle && object->Tag() == "LetterButton";
+    const bool letterTile = engine_.CurrentScreen() == ScreenIndex(Screen::Puzzle) &&
+                            object->Tag() == PuzzlePaths::kLetterTileTag;
     platform_.QueueTap(*point);
     engine_.RunFrame();
     // Tiles stand still while they fade, so letters go one a frame; anything else may open a
@@ -265,27 +264,11 @@ void Autoplay::Settle() {
 }
 
 int Autoplay::SolvedTitles() const {
-    const GameObject* databases = engine_.GetScene().Find(LevelContent::kTemplateName);
-    if (!databases) return 0;
-    int solved = 0;
-    for (const auto& level : databases->Children()) {
-        if (const auto* database = level->GetComponent<LevelDatabase>()) {
-            for (const bool flag : database->Solved())
-                solved += flag ? 1 : 0;
-        }
-    }
-    return solved;
+    return Levels(engine_.GetScene()).SolvedAndTotal().solved;
 }
 
 int Autoplay::AllTitles() const {
-    const GameObject* databases = engine_.GetScene().Find(LevelContent::kTemplateName);
-    if (!databases) return 0;
-    int titles = 0;
-    for (const auto& level : databases->Children()) {
-        if (const auto* database = level->GetComponent<LevelDatabase>())
-            titles += static_cast<int>(database->Titles().size());
-    }
-    return titles;
+    return Levels(engine_.GetScene()).SolvedAndTotal().total;
 }
 
 int Autoplay::Fail(const std::string& why) const {

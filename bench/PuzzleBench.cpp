@@ -7,11 +7,12 @@
 #include "bench/BenchGame.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
-#include "data/LevelDatabase.h"
+#include "data/Levels.h"
 #include "data/StoredBoolArray.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
+#include "screens/Screen.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void BM_BuildPuzzle(benchmark::State& state) {
     }
     engine::Engine& engine = game.Engine();
     for (auto _ : state) {
-        engine.LoadScreenNow(3);
+        engine.LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::Puzzle));
         engine.RunFrame();
     }
 }
@@ -60,8 +61,7 @@ void BM_SolveCommit(benchmark::State& state) {
         return;
     }
     engine::Engine& engine = game.Engine();
-    engine::GameObject* level = engine.GetScene().Find("Databases/" + kLevel);
-    auto* database = level ? level->GetComponent<stillframe::LevelDatabase>() : nullptr;
+    auto* database = stillframe::Levels(engine.GetScene()).Find(kLevel);
     if (!database) {
         state.SkipWithError("no first level");
         return;

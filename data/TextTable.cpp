@@ -3,6 +3,9 @@
 namespace stillframe {
 namespace {
 
+static_assert(static_cast<int>(Text::PictureCredits) + 1 == kTextCount,
+              "every column of the table has a name");
+
 constexpr TextTableView kTexts = {{
     // 0: English
     {{

@@ -14,14 +14,16 @@ int CurrentLanguage() {
     return language;
 }
 
-const std::string& Text(const TextTable& table, int textNumber) {
+const std::string& Localized(Text text) {
     static const std::string kNone;
+    const int textNumber = static_cast<int>(text);
     if (textNumber < 0 || textNumber >= kTextCount) {
         engine::Engine::Current().GetLog().Error("There is no interface text " +
                                                  std::to_string(textNumber));
         return kNone;
     }
-    return table[static_cast<size_t>(CurrentLanguage())][static_cast<size_t>(textNumber)];
+    return SharedTextTable()[static_cast<size_t>(CurrentLanguage())]
+                            [static_cast<size_t>(textNumber)];
 }
 
 }  // namespace stillframe

@@ -10,8 +10,8 @@ namespace stillframe {
 // right after the language switch already speaks the new language. English until one is chosen.
 int CurrentLanguage();
 
-// The current language's text number textNumber (0..kTextCount-1; anything else is a fault
-// of the game's own code: an error line and an empty text, never a crash).
-const std::string& Text(const TextTable& table, int textNumber);
+// The text in the current language, from the one shared table. A number outside the table can
+// only come from a cast in the game's own code: an error line and an empty text, never a crash.
+const std::string& Localized(Text text);
 
 }  // namespace stillframe

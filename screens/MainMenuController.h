@@ -19,9 +19,7 @@ public:
     static constexpr std::string_view kTypeName = "MainMenuController";
     static const engine::BehaviourClass& Class();
 
-    static constexpr int kMenuScreen = 0;
     static constexpr std::string_view kEntranceClip = "MainMenuIn";
-    static constexpr std::string_view kHintsText = "MainMenu/Canvas/ShopPopup/YourHints/TotalHints";
 
     engine::Handle<engine::UiText> balanceText;
     engine::Handle<engine::GameObject> play;

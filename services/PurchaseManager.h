@@ -20,8 +20,6 @@ public:
     static constexpr std::string_view kTypeName = "PurchaseManager";
     static const engine::BehaviourClass& Class();
 
-    static constexpr std::string_view kHintsText = "MainMenu/Canvas/ShopPopup/YourHints/TotalHints";
-
     engine::Handle<engine::UiText> totalHints;
 
     void OnPurchaseComplete(const Product& product);

@@ -120,43 +120,42 @@ TEST(TextTableTest, RussianAlphabetPutsYeruBeforeTheSignsAndHasNoYo) {
 class TextLookupTest : public testing_support::EngineFixture {
 protected:
     engine::KeyValueStore& Store() { return engine.Store(); }
-    const TextTable table = MakeTextTable();
 };
 
 TEST_F(TextLookupTest, NoLanguageStoredGivesEnglish) {
     EXPECT_EQ(CurrentLanguage(), 0);
-    EXPECT_EQ(Text(table, 0), "PLAY");
-    EXPECT_EQ(Text(table, 16), "CONGRADULATIONS");
+    EXPECT_EQ(Localized(Text::Play), "PLAY");
+    EXPECT_EQ(Localized(Text::Congratulations), "CONGRADULATIONS");
 }
 
 TEST_F(TextLookupTest, StoredLanguageChoosesTheRow) {
     Store().SetInt(Keys::kLanguage, 1);
     EXPECT_EQ(CurrentLanguage(), 1);
-    EXPECT_EQ(Text(table, 0), "ИГРАТЬ");
+    EXPECT_EQ(Localized(Text::Play), "ИГРАТЬ");
     Store().SetInt(Keys::kLanguage, 8);
-    EXPECT_EQ(Text(table, 9), "TAHMİN ET");
+    EXPECT_EQ(Localized(Text::ToUnlock), "TAHMİN ET");
 }
 
 TEST_F(TextLookupTest, EachLookupReadsTheStoreAfresh) {
     Store().SetInt(Keys::kLanguage, 2);
-    EXPECT_EQ(Text(table, 3), "SPRACHE");
+    EXPECT_EQ(Localized(Text::Language), "SPRACHE");
     Store().SetInt(Keys::kLanguage, 3);
-    EXPECT_EQ(Text(table, 3), "LANGUE");
+    EXPECT_EQ(Localized(Text::Language), "LANGUE");
 }
 
 TEST_F(TextLookupTest, UnusableStoredValueFallsBackToEnglish) {
     Store().SetString(Keys::kLanguage, "1");
-    EXPECT_EQ(Text(table, 0), "PLAY");
+    EXPECT_EQ(Localized(Text::Play), "PLAY");
     for (int stored : {-1, kLanguageCount, 1000}) {
         Store().SetInt(Keys::kLanguage, stored);
         EXPECT_EQ(CurrentLanguage(), 0) << stored;
-        EXPECT_EQ(Text(table, 0), "PLAY") << stored;
+        EXPECT_EQ(Localized(Text::Play), "PLAY") << stored;
     }
 }
 
 TEST_F(TextLookupTest, TextNumberOutsideTheTableIsAnEmptyTextAndAnErrorLine) {
-    EXPECT_EQ(Text(table, kTextCount), "");
-    EXPECT_EQ(Text(table, -1), "");
+    EXPECT_EQ(Localized(static_cast<Text>(kTextCount)), "");
+    EXPECT_EQ(Localized(static_cast<Text>(-1)), "");
     EXPECT_EQ(log.Errors(),
               (std::vector<std::string>{"There is no interface text " + std::to_string(kTextCount),
                                         "There is no interface text -1"}));

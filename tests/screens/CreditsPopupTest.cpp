@@ -13,8 +13,8 @@
 namespace stillframe::menu_test {
 namespace {
 
-constexpr int kCreditsTitle = 31;
-constexpr int kCreditsLine = 32;
+constexpr int kCreditsTitle = static_cast<int>(Text::Credits);
+constexpr int kCreditsLine = static_cast<int>(Text::PictureCredits);
 
 const std::string kCredits = Menu("SettingsPopup/CreditsPopup");
 const std::string kCreditsPanel = kCredits + "/CreditsPanel";
