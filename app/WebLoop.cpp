@@ -4,9 +4,10 @@
 #include <emscripten/stack.h>
 
 #include <cstdint>
+#include <optional>
 
-#include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -23,15 +24,10 @@ namespace {
 
 struct LoopState {
     engine::Engine* engine = nullptr;
-    engine::DrawListBuilder builder;
-    bool wasIdle = false;
+    std::optional<engine::FrameLoop> loop;
     bool sleeping = false;
     bool drewFirstFrame = false;
 };
-
-bool Ending(engine::Engine& engine) {
-    return engine.QuitRequested() || engine.GetPlatform().CloseRequested();
-}
 
 // A page cannot close itself: the game commits, stops drawing, and the page says so.
 void Stop(engine::Engine& engine) {
@@ -45,34 +41,25 @@ void Stop(engine::Engine& engine) {
 void Step(void* argument) {
     LoopState& state = *static_cast<LoopState*>(argument);
     engine::Engine& engine = *state.engine;
+    engine::FrameLoop& loop = *state.loop;
     engine::Platform& platform = engine.GetPlatform();
-    if (Ending(engine)) return Stop(engine);
+    if (loop.Ending()) return Stop(engine);
     // Asleep, a step only looks for input: with a zero wait this returns at once, and it
     // keeps the time asleep out of the game's clock as the native sleep does.
     if (state.sleeping) {
         if (!platform.WaitForInput(0)) return;
         state.sleeping = false;
-        state.wasIdle = false;
+        loop.Woke();
     }
-    engine.RunFrame();
-    if (Ending(engine)) return Stop(engine);
-    if (platform.Draws()) {
-        platform.Present(state.builder.Build(engine.GetScene(), engine.GetCamera()));
-        if (!state.drewFirstFrame) {
-            state.drewFirstFrame = true;
-            // The page keeps its loading line up until now.
-            EM_ASM({
-                if (Module.onFirstFrame) Module.onFirstFrame();
-            });
-        }
-    }
-    // As in FrameLoop: a screen loaded at the end of a frame starts in the next, so only a
-    // frame that starts and ends idle lets the loop sleep.
-    const bool idle = engine.IsIdle();
-    if (idle && state.wasIdle) {
-        state.sleeping = true;
-    } else {
-        state.wasIdle = idle;
+    const engine::FrameLoop::Next next = loop.Step();
+    if (next == engine::FrameLoop::Next::End) return Stop(engine);
+    state.sleeping = next == engine::FrameLoop::Next::Sleep;
+    if (platform.Draws() && !state.drewFirstFrame) {
+        state.drewFirstFrame = true;
+        // The page keeps its loading line up until now.
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     }
 }
 
@@ -81,6 +68,7 @@ void Step(void* argument) {
 void WebLoop::Run(engine::Engine& engine) {
     static LoopState state;
     state.engine = &engine;
+    state.loop.emplace(engine);
     KeepStackFrom(emscripten_stack_get_current());
     // 0 frames per second: the browser's animation frames set the pace.
     emscripten_set_main_loop_arg(Step, &state, 0, 1);

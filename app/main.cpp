@@ -202,13 +202,11 @@ int RunWindow(const CommandLine& line) {
         log.Error("Without a display the game plays scripts: stillframe --headless --script FILE");
         return 1;
     }
-    return RunGame(line, log, platform, [&line, &platform](stillframe::GameRun& run) {
+    return RunGame(line, log, platform, [&line](stillframe::GameRun& run) {
         engine::Engine& engine = run.Engine();
         if (line.quitAfterFirstFrame) {
             // The frame the loop would draw first, and out: start-up as a benchmark sees it.
-            engine.RunFrame();
-            platform.Present(
-                engine::DrawListBuilder().Build(engine.GetScene(), engine.GetCamera()));
+            engine::FrameLoop(engine).Step();
             std::printf("first frame drawn at %lld us\n", WallClockMicroseconds());
             return 0;
         }

@@ -126,6 +126,23 @@ TEST_F(FrameLoopTest, AScreenLoadedAtTheEndOfAFrameStartsBeforeTheLoopSleeps) {
     EXPECT_TRUE(startedBeforeSleep);  // the burst ran first, frame after frame
 }
 
+// The browser takes the loop a step at a time and looks for input itself between steps.
+TEST_F(FrameLoopTest, StepByStepTheLoopSleepsAsTheWholeLoopDoes) {
+    using Next = engine::FrameLoop::Next;
+    engine::FrameLoop loop(engine);
+    EXPECT_EQ(loop.Step(), Next::Frame);  // the first frame settles
+    EXPECT_EQ(loop.Step(), Next::Sleep);
+    loop.Woke();
+    EXPECT_EQ(loop.Step(), Next::Frame);
+    EXPECT_EQ(loop.Step(), Next::Sleep);
+    engine.GetScene().CreateRoot("Quit").AddComponent<Quitter>();
+    EXPECT_EQ(loop.Step(), Next::End);
+    EXPECT_EQ(loop.Step(), Next::End);  // and runs no frame more
+    EXPECT_EQ(engine.FrameCount(), 5);
+    EXPECT_EQ(platform.presents, 4);
+    EXPECT_EQ(platform.waits, 0);
+}
+
 TEST_F(FrameLoopTest, QuittingFromTheGameEndsTheLoopAtOnce) {
     engine.GetScene().CreateRoot("Quit").AddComponent<Quitter>();
     engine::FrameLoop::Run(engine);
