@@ -29,8 +29,7 @@ bool Contains(const std::string& name, std::string_view part) {
 void PuzzleController::Update() {
     // The world's hit test and the keys know nothing of the interface: a full-screen ad, drawn
     // over everything, would otherwise let taps and typing through to the board below.
-    const AdvertisingSdk* ads = Advertising();
-    if (!ads || !ads->IsShowingFullScreen()) {
+    if (!engine::Engine::Current().InputCaught()) {
         DispatchTaps();
         KeyboardPlay();
     }

@@ -103,12 +103,6 @@ void AdvertisingSdk::Show(AdType type) {
     ReportShown(type);
 }
 
-bool AdvertisingSdk::IsShowingFullScreen() const {
-    if (showing_) return true;
-    return endedAtFrame_ >= 0 && engine::Engine::HasCurrent() &&
-           engine::Engine::Current().FrameCount() == endedAtFrame_;
-}
-
 void AdvertisingSdk::Advance(double seconds) {
     if (!started_) return;
     // Collected before any listener runs: a handler may start or cancel loads.
@@ -211,7 +205,6 @@ void AdvertisingSdk::EndShown(bool finished) {
     const AdType shown = *showing_;
     showing_.reset();
     videoLeft_ = 0;
-    endedAtFrame_ = engine::Engine::HasCurrent() ? engine::Engine::Current().FrameCount() : -1;
     houseAds_.HideFullScreen();
     ScheduleLoad(shown, LoadDelay(shown));
     if (shown == AdType::Interstitial) {

@@ -79,9 +79,6 @@ public:
     // The ad on screen now, if a video or interstitial is; a banner does not count.
     bool IsShowing(AdType type) const { return showing_ && *showing_ == type; }
     bool IsBannerShown() const { return bannerShown_; }
-    // A video or interstitial covers the screen, or went away during this frame: the tap that
-    // closed it must not reach the game below either.
-    bool IsShowingFullScreen() const;
 
     // One frame's worth of the SDK's own work: loads that are due, the video's countdown.
     void Advance(double seconds);
@@ -140,7 +137,6 @@ private:
     std::set<AdType> failNextShow_;
     std::optional<AdType> showing_;
     double videoLeft_ = 0;
-    long endedAtFrame_ = -1;
     bool bannerRequested_ = false;
     bool bannerShown_ = false;
     bool muteVideosIfCallsMuted_ = false;

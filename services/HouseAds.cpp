@@ -82,6 +82,8 @@ void HouseAds::ShowFullScreen(bool rewarded, std::function<void()> onClick,
     HideFullScreen();
     if (!engine::Engine::HasCurrent()) return;
     auto root = OverlayRoot(kFullScreenName, kFullScreenOrder);
+    // The game's world and keys below get nothing while it is up.
+    root->GetComponent<engine::Canvas>()->modal = true;
     // The backdrop covers the whole screen: a tap anywhere on the ad is the ad's.
     engine::GameObject& backdrop = Rect(*root, "Backdrop", {0, 0}, kScreen);
     Image(backdrop, kBackdrop);

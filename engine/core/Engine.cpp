@@ -77,6 +77,7 @@ void Engine::RunFrame() {
     input_.BeginFrame();
     platform_.PollInput(input_);
     input_.TrackDrag();
+    inputCaught_ = ModalCanvasShown(scene_);
     deltaTime_ = platform_.FrameDelta();
     time_ += deltaTime_;
     ++frameCount_;
@@ -90,6 +91,10 @@ void Engine::RunFrame() {
     AdvanceEffects();
     EndFrame();
     store_->Commit();
+}
+
+bool Engine::InputCaught() const {
+    return inputCaught_ || ModalCanvasShown(scene_);
 }
 
 void Engine::DispatchInterfaceTap() {

@@ -41,6 +41,11 @@ public:
     Scene& GetScene() { return scene_; }
     Log& GetLog() { return log_; }
     const InputState& Input() const { return input_; }
+    // This frame's input belongs to a modal overlay (Canvas::modal) that was up when the frame
+    // began or is up now, so its closing tap counts too. The interface's taps already reach
+    // only what is drawn on top; the world's hit test and the keys should leave the input
+    // alone.
+    bool InputCaught() const;
     Random& GetRandom() { return random_; }
     KeyValueStore& Store() { return *store_; }
     Assets& GetAssets() { return assets_; }
@@ -100,6 +105,7 @@ private:
     Log& log_;
     Scene scene_;
     InputState input_;
+    bool inputCaught_ = false;
     ScrollDrag scrollDrag_;
     Random random_;
     Assets assets_;

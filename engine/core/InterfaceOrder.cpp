@@ -43,6 +43,15 @@ void FindLastScrollUnder(GameObject& object, Vec2 point, ScrollRect*& found) {
 
 }  // namespace
 
+bool ModalCanvasShown(const Scene& scene) {
+    for (const auto& root : scene.Roots()) {
+        if (root->IsDestroyed() || !root->ActiveInHierarchy()) continue;
+        const auto* canvas = root->GetComponent<Canvas>();
+        if (canvas && canvas->Enabled() && canvas->modal) return true;
+    }
+    return false;
+}
+
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> canvases;
     scene.ForEachObject([&](GameObject& object) {

@@ -20,6 +20,9 @@ std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
 // under it that catches taps (an image with raycastTarget, or a button), or nullptr.
 GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint);
 
+// A shown root canvas marked modal.
+bool ModalCanvasShown(const Scene& scene);
+
 // The last drawn shown scroll viewport whose rect holds this world point, or nullptr.
 ScrollRect* ScrollRectAt(const Scene& scene, Vec2 worldPoint);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -273,6 +275,41 @@ TEST_F(SceneTest, InterfaceTapsReachOnlyTheTopmostInteractableButton) {
     platform.QueueTap({540 + 201, 960});  // outside the 400-wide rect
     RunFrames(2);
     EXPECT_EQ(below.taps, 1);
+}
+
+// Records, in every frame, whether the frame's input was the modal overlay's; first it takes
+// down what it is given, as the ad's close button would.
+class CaughtProbe : public engine::BehaviourOf<CaughtProbe> {
+public:
+    static constexpr std::string_view kTypeName = "CaughtProbe";
+    void Update() override {
+        engine::Engine& engine = engine::Engine::Current();
+        if (takeDown) engine.GetScene().Destroy(*std::exchange(takeDown, nullptr));
+        frames.push_back(engine.InputCaught());
+    }
+    GameObject* takeDown = nullptr;
+    std::vector<bool> frames;
+};
+
+TEST_F(SceneTest, AModalOverlayCatchesTheInputOfEveryFrameItIsUpIncludingItsLast) {
+    CaughtProbe& probe = scene.CreateRoot("Board").AddComponent<CaughtProbe>();
+    RunFrames(1);
+    auto overlay = std::make_unique<GameObject>("Ad");
+    overlay->AddComponent<engine::Canvas>().modal = true;
+    GameObject& ad = scene.AddRoot(std::move(overlay));
+    EXPECT_TRUE(engine.InputCaught());  // shown inside a frame: from then on
+    RunFrames(1);
+    probe.takeDown = &ad;
+    RunFrames(2);
+    EXPECT_EQ(probe.frames, (std::vector<bool>{false, true, true, false}));
+
+    // A canvas that is not modal, or a modal one that is hidden, catches nothing.
+    scene.CreateRoot("Menu").AddComponent<engine::Canvas>();
+    GameObject& hidden = scene.CreateRoot("Hidden");
+    hidden.AddComponent<engine::Canvas>().modal = true;
+    hidden.SetActive(false);
+    RunFrames(1);
+    EXPECT_FALSE(probe.frames.back());
 }
 
 TEST(RandomTest, RangesHoldTheirBoundsAndSeedsRepeat) {

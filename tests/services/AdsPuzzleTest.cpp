@@ -32,7 +32,7 @@ TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoa
     StartWithConsent();
     Open("Level_1_", 2);  // the last of three
     Tap("Canvas/ButtonNext");
-    EXPECT_FALSE(Ads().IsShowingFullScreen());
+    EXPECT_EQ(Find(std::string(HouseAds::kFullScreenName)), nullptr);
     Frames(60);
     ASSERT_TRUE(Ads().IsLoaded(AdType::Interstitial));
     Tap("Canvas/ButtonNext");
