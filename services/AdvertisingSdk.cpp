@@ -71,7 +71,6 @@ void AdvertisingSdk::SetRewardedVideoListener(RewardedVideoListener* listener,
 }
 
 void AdvertisingSdk::Preload(AdType type) {
-    preloads_.insert(type);
     ScheduleLoad(type, LoadDelay(type));
 }
 

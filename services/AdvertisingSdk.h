@@ -67,7 +67,6 @@ public:
     // Asks for an ad of that type to be loaded in the background, unless one is loaded or
     // loading already.
     void Preload(AdType type);
-    bool PreloadRequested(AdType type) const { return preloads_.contains(type); }
     // Kept as a flag: nothing on a desktop mutes calls.
     void SetMuteVideosIfCallsMuted(bool mute) { muteVideosIfCallsMuted_ = mute; }
     bool MuteVideosIfCallsMuted() const { return muteVideosIfCallsMuted_; }
@@ -129,7 +128,6 @@ private:
     bool started_ = false;
     bool consent_ = false;
     std::set<AdType> types_;
-    std::set<AdType> preloads_;
     std::set<AdType> loaded_;
     // Seconds until each load under way arrives.
     std::map<AdType, double> loading_;

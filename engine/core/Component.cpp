@@ -26,8 +26,4 @@ void Component::StartRoutine(Routine routine) {
     engine.Routines().Start(this, lifetime_, std::move(routine), engine.Time());
 }
 
-void Component::StopAllRoutines() {
-    Engine::Current().Routines().StopOwnedBy(this);
-}
-
 }  // namespace engine

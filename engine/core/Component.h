@@ -29,7 +29,6 @@ public:
 
     // Routines belong to their component and end at once when it is destroyed.
     void StartRoutine(Routine routine);
-    void StopAllRoutines();
 
     Handle<Component> GetHandle() { return {this, lifetime_}; }
     std::weak_ptr<Lifetime> LifetimeToken() const { return lifetime_; }

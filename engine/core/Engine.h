@@ -72,8 +72,10 @@ public:
     void OpenUrl(std::string_view url);
     int ScreenHeight() const;
 
-    // One frame: input, services' answers, taps, start and every-frame hooks, routines,
-    // tweens, clips and particles, end of frame (destroys, screen load), store commit, draw.
+    // One frame: input, services' answers, scroll drags and interface taps, start and
+    // every-frame hooks, routines, tweens, clips and particles, end of frame (destroys, screen
+    // load), store commit. Drawing is not part of it: the loop draws the frame after it
+    // (FrameLoop::Step), and a script only when it asks for a screenshot.
     void RunFrame();
     // Nothing is moving or waiting: the loop may sleep until input.
     bool IsIdle() const;

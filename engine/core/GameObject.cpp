@@ -39,11 +39,6 @@ Vec3 GameObject::WorldPosition() const {
                    : transform.localPosition;
 }
 
-void GameObject::SetWorldPosition(Vec3 position) {
-    transform.localPosition =
-        parent_ ? parent_->LocalToWorld().Inverse().Apply(position) : position;
-}
-
 Rect GameObject::WorldRect() const {
     const Affine2 world = LocalToWorld();
     const Vec2 scale = world.AxisScale();

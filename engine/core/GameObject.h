@@ -42,7 +42,6 @@ public:
     Transform transform;
     Affine2 LocalToWorld() const;
     Vec3 WorldPosition() const;
-    void SetWorldPosition(Vec3 position);
     // The rect of transform.size around the object's position, in world units.
     Rect WorldRect() const;
 

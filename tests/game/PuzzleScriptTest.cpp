@@ -31,9 +31,7 @@ protected:
         fs::create_directories(content);
         for (const char* part :
              {"layouts", "templates", "clips", "sounds", "screens.json", "settings.json"}) {
-            if (fs::exists(shipped / part)) {
-                fs::copy(shipped / part, content / part, fs::copy_options::recursive);
-            }
+            fs::copy(shipped / part, content / part, fs::copy_options::recursive);
         }
         fs::copy(levels / "levels.json", content / "levels.json");
         fs::copy(levels / "pictures", content / "pictures", fs::copy_options::recursive);

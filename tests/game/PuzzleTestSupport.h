@@ -63,7 +63,6 @@ inline fs::path WriteRepeatedTitlePack(const fs::path& folder, const std::string
 // The game as a player meets it: the shipped screens, templates and clips, a fixture level
 // pack, a real store file in a fresh folder, the headless platform at 1/60 s a frame. The main
 // menu (screen 0) brings the level databases and the sound manager; the puzzle is screen 3.
-// Screen 2, the picture select screen, is a bare stand-in until the real one ships.
 class PuzzleTest : public ::testing::Test {
 protected:
     PuzzleTest() {
@@ -85,7 +84,6 @@ protected:
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
         LevelContent(*game, levels).Load();
-        if (!content.Screens().contains(2)) game->RegisterScreen(2, [](int) { return true; });
         if (prepare) prepare(game->Store());
         ASSERT_TRUE(game->LoadScreenNow(0));
         game->RunFrame();

@@ -40,8 +40,7 @@ inline constexpr std::string_view kSecretKey = "0123456789abcdef0123456789abcdef
 
 // The menus as a player meets them: the shipped screens, templates and clips with the fixture
 // levels (three levels of three titles; Level_2_ comes solved and opens at 3, Level_3_ opens
-// at 4), a real store file in a fresh folder, the headless platform at 1/60 s a frame. Screen 3
-// is a bare stand-in while the puzzle screen is not in the content.
+// at 4), a real store file in a fresh folder, the headless platform at 1/60 s a frame.
 class MenuTest : public ::testing::Test {
 protected:
     MenuTest() {
@@ -66,12 +65,6 @@ protected:
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
         LevelContent(*game, levels).Load();
-        if (!content.Screens().contains(3)) {
-            game->RegisterScreen(3, [this](int) {
-                game->GetScene().CreateRoot("PuzzleStandIn");
-                return true;
-            });
-        }
         ASSERT_TRUE(game->LoadScreenNow(0));
         Settle();
     }
