@@ -53,11 +53,6 @@ public:
     // The run reads its settings once; tests change them between two taps.
     void SetSettings(GameSettings settings) { settings_ = std::move(settings); }
 
-    // Solved titles over all levels as the level select screen last counted them; its tiles'
-    // lock rule reads it.
-    int OverallSolvedTitles() const { return overallSolvedTitles_; }
-    void SetOverallSolvedTitles(int count) { overallSolvedTitles_ = count; }
-
     // The version the update notice compares against: the build's, unless a test gives another.
     std::string_view AppVersion() const;
     void OverrideAppVersion(std::optional<std::string> version) {
@@ -84,7 +79,6 @@ private:
     GameSettings settings_;
     CurrentSelection selection_;
     PuzzleRunState puzzle_;
-    int overallSolvedTitles_ = 0;
     std::optional<std::string> versionOverride_;
     std::unordered_map<std::type_index, void*> services_;
     GameSession* previous_ = nullptr;

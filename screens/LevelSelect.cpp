@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "data/GameSession.h"
 #include "data/HintBalance.h"
 #include "data/Keys.h"
 #include "data/Levels.h"
@@ -79,13 +78,15 @@ void LevelSelect::Start() {
             "\", the level databases and its tile template; it shows no levels");
         return;
     }
+    const int solvedInGame = levels.SolvedAndTotal().solved;
     int index = 0;
-    levels.ForEach(
-        [&](const LevelDatabase& level) { BuildTile(level.Object(), level, *container, index++); });
+    levels.ForEach([&](const LevelDatabase& level) {
+        BuildTile(level.Object(), level, *container, index++, solvedInGame);
+    });
 }
 
 void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase& database,
-                            engine::GameObject& container, int index) {
+                            engine::GameObject& container, int index, int solvedInGame) {
     engine::Scene& scene = engine::Engine::Current().GetScene();
     engine::GameObject& tile =
         scene.Instantiate(*levelTileTemplate, {0, 0, 0}, {0, 0, 0}, &container);
@@ -100,6 +101,7 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
         preview->sprite = database.Previews().empty() ? nullptr : database.Previews().front();
     }
 
+    int solvedInLevel = 0;
     for (const bool solved : database.Solved())
         solvedInLevel += solved ? 1 : 0;
     const int titles = static_cast<int>(database.Titles().size());
@@ -116,10 +118,7 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
         if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
         if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
     }
-    if (GameSession::Current().OverallSolvedTitles() < database.TitlesToUnlock()) {
-        ShowLocked(tile, database);
-    }
-    solvedInLevel = 0;
+    if (solvedInGame < database.TitlesToUnlock()) ShowLocked(tile, database);
 }
 
 void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& database) {

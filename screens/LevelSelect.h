@@ -24,7 +24,6 @@ public:
     static constexpr float kProgressTravel = 580;
 
     const engine::GameObject* levelTileTemplate = nullptr;
-    int solvedInLevel = 0;
     engine::Handle<LevelDatabase> firstLevel;
     engine::Handle<engine::UiText> balanceText;
 
@@ -38,7 +37,7 @@ protected:
 
 private:
     void BuildTile(const engine::GameObject& level, const LevelDatabase& database,
-                   engine::GameObject& container, int index);
+                   engine::GameObject& container, int index, int solvedInGame);
     void ShowLocked(engine::GameObject& tile, const LevelDatabase& database);
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/GameSession.h"
 #include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiText.h"
@@ -16,10 +15,8 @@ const engine::BehaviourClass& OverallProgress::Class() {
 
 void OverallProgress::Start() {
     engine::Engine& engine = engine::Engine::Current();
-    // Kept in the session between visits, recounted at every start of the screen.
     const auto [solvedTitles, titles] = Levels::Current().SolvedAndTotal();
     titleCount = titles;
-    GameSession::Current().SetOverallSolvedTitles(solvedTitles);
     engine::GameObject* counter = engine.GetScene().Find(kCounterText);
     if (auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr) {
         text->text = std::to_string(solvedTitles) + "/" + std::to_string(titleCount);

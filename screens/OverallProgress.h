@@ -5,9 +5,7 @@
 
 namespace stillframe {
 
-// The level select screen's overall count: solved titles over all titles of every level. The
-// lock rule of the level tiles reads it from the game session, so this component comes before
-// LevelSelect in the screen's layout and its start runs first.
+// The level select screen's overall count: solved titles over all titles of every level.
 class OverallProgress : public engine::BehaviourOf<OverallProgress> {
 public:
     static constexpr std::string_view kTypeName = "OverallProgress";

@@ -32,7 +32,6 @@ TEST_F(MenuTest, ARunStartsFreshAndLeavesTheRunBeforeItAsItWas) {
         EXPECT_EQ(&session, &second.Session());
         EXPECT_EQ(session.Selection().level, "");
         EXPECT_EQ(session.Selection().picture, -1);
-        EXPECT_EQ(session.OverallSolvedTitles(), 0);
         EXPECT_EQ(session.Settings().applicationId, "");
         EXPECT_EQ(session.Find<AdvertisingSdk>(), &second.Advertising());
         EXPECT_FALSE(session.Find<AdvertisingSdk>()->IsStarted());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Behaviours.h"
 #include "data/LevelContent.h"
 #include "data/LevelDatabase.h"
 #include "data/LevelRecord.h"
@@ -175,6 +176,8 @@ TEST_F(LevelContentTest, PictureHeadersThatCannotBeReadAreFaults) {
 }
 
 TEST_F(LevelContentTest, MenuLayoutPlacesOnePersistentDatabasesWithTheLevels) {
+    // The menu's copy of "Databases" carries the advertising start-up, a game behaviour.
+    RegisterBehaviours();
     LoadContent(kBasic);
     ASSERT_TRUE(engine.LoadScreenNow(0));
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
