@@ -17,35 +17,17 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFile.h"
+#include "tests/support/StoreRows.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
 
+using testing_support::ColumnText;
+using testing_support::StoredRows;
+
 namespace fs = std::filesystem;
 using engine::GameObject;
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-                : "";
-}
-
-// key -> "type:value", exactly as the committed file holds it.
-std::map<std::string, std::string> OnDisk(const fs::path& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM prefs", -1, &statement,
-                                 nullptr),
-              SQLITE_OK);
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        rows[ColumnText(statement, 0)] = ColumnText(statement, 1) + ":" + ColumnText(statement, 2);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
 
 std::vector<std::string> Titles(int count) {
     std::vector<std::string> titles;
@@ -167,7 +149,7 @@ TEST_F(LevelDatabaseTest, AFirstRunStoresTheAuthoredFlagsAndTheFirstLevelsBalanc
     for (int i = 0; i < 3; ++i)
         rows["NewPlayerPrefs:bool:PlayerPrefsArray:Bool:completedWordsLevel_2_" +
              std::to_string(i)] = "integer:0";
-    EXPECT_EQ(OnDisk(folder / engine::StoreFile::kFileName), rows);  // no "levelWord" either
+    EXPECT_EQ(StoredRows(folder / engine::StoreFile::kFileName), rows);  // no "levelWord" either
 }
 
 TEST_F(LevelDatabaseTest, ANewVersionsTitleCountKeepsFlagsByIndex) {

@@ -15,18 +15,15 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFile.h"
+#include "tests/support/StoreRows.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::ColumnText;
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-                : "";
-}
+namespace fs = std::filesystem;
 
 // The committed rows in the order they were first inserted, as "key=type:value".
 std::vector<std::string> RowsOnDisk(const fs::path& file) {

@@ -18,10 +18,14 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/StoreRows.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
+
+using testing_support::ColumnText;
+using testing_support::StoredRows;
 
 namespace fs = std::filesystem;
 
@@ -44,29 +48,6 @@ void ExecOn(const fs::path& file, const std::string& sql) {
         << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, sqlite3_column_bytes(statement, column)) : "";
-}
-
-// key -> "type:value", exactly as the file holds it.
-std::map<std::string, std::string> OnDisk(const fs::path& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM prefs", -1, &statement,
-                                 nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        rows[ColumnText(statement, 0)] = ColumnText(statement, 1) + ":" + ColumnText(statement, 2);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
 }
 
 int CountRows(const fs::path& file) {
@@ -174,7 +155,7 @@ TEST_F(KeyValueStoreTest, ValuesAndTheirTypesSurviveARestart) {
     EXPECT_EQ(store->GetString("missing"), "");
     store.reset();
 
-    const auto disk = OnDisk(File());
+    const auto disk = StoredRows(File());
     EXPECT_EQ(disk.size(), ints.size() + texts.size());
     for (const auto& [key, value] : ints) {
         EXPECT_EQ(disk.at(key), "integer:" + std::to_string(value));
@@ -197,7 +178,7 @@ TEST_F(KeyValueStoreTest, WritesReplaceValuesOfEitherType) {
     store.reset();
 
     const std::map<std::string, std::string> expected = {{"a", "text:one"}, {"b", "integer:2"}};
-    EXPECT_EQ(OnDisk(File()), expected);
+    EXPECT_EQ(StoredRows(File()), expected);
     store = Open();
     EXPECT_EQ(store->GetString("a"), "one");
     EXPECT_EQ(store->GetInt("b"), 2);
@@ -215,7 +196,7 @@ TEST_F(KeyValueStoreTest, DeleteAllSurvivesARestart) {
     store->SetInt("c", 3);
     ASSERT_TRUE(store->Commit());
     store.reset();
-    EXPECT_EQ(OnDisk(File()), (std::map<std::string, std::string>{{"c", "integer:3"}}));
+    EXPECT_EQ(StoredRows(File()), (std::map<std::string, std::string>{{"c", "integer:3"}}));
 
     store = Open();
     EXPECT_FALSE(store->HasKey("a"));
@@ -272,7 +253,7 @@ TEST_F(KeyValueStoreTest, HandEditedValuesTheGameCannotHoldReadAsAbsent) {
         store->SetInt("odd", 5);
         ASSERT_TRUE(store->Commit());
         store.reset();
-        EXPECT_EQ(OnDisk(File()).at("odd"), "integer:5");
+        EXPECT_EQ(StoredRows(File()).at("odd"), "integer:5");
     }
 
     ExecOn(File(), "INSERT OR REPLACE INTO prefs VALUES('odd', 2.5)");
@@ -305,7 +286,7 @@ TEST_F(KeyValueStoreTest, ARefusedCommitStaysPendingAndIsRetried) {
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_TRUE(store->Commit());
     EXPECT_FALSE(store->HasPendingChanges());
-    EXPECT_EQ(OnDisk(File()), (std::map<std::string, std::string>{{"b", "text:x"}}));
+    EXPECT_EQ(StoredRows(File()), (std::map<std::string, std::string>{{"b", "text:x"}}));
 
     // A new streak is news again.
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
