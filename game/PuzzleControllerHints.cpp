@@ -14,7 +14,6 @@ namespace {
 
 constexpr engine::Color kRevealedTint{0.8f, 0.8f, 1.0f, 0.9f};
 constexpr engine::Color kOpaqueWhite{1, 1, 1, 1};
-constexpr engine::Vec3 kClearedTileGrowth{0.4f, 0.55f, 0.7f};
 // The earned-hints flash stands before everything; the spent-hints one just before the canvas.
 constexpr float kEarnedFlashZ = -25;
 constexpr float kSpentFlashZ = 0.01f;
@@ -105,8 +104,11 @@ void PuzzleController::ClearFields() {
                 animation->Play("FadeIn");
             }
             fieldLetter->text.clear();
-            engine::Vec3& scale = tile->transform.localScale;
-            scale = scale + kClearedTileGrowth;
+            // Back at the template's own scale, whatever "FadeOut" shrank it to: a returned
+            // tile looks exactly like a fresh one.
+            if (letterTileTemplate_) {
+                tile->transform.localScale = letterTileTemplate_->transform.localScale;
+            }
             collider->SetEnabled(true);
             if (auto* sprite = tile->GetComponent<engine::SpriteRenderer>()) {
                 sprite->color = kOpaqueWhite;

@@ -196,6 +196,29 @@ TEST_F(PuzzleHintsTest, ClearingReturnsPlacedTilesAndKeepsWhatWasPaidFor) {
     EXPECT_EQ(inPool, 23);
 }
 
+TEST_F(PuzzleHintsTest, TilesHandedBackByClearingOrByAFieldLookFresh) {
+    Start();
+    Open("Level_1_", 1);  // TOY STORY
+    GameObject* cleared = AnyFreeTile();
+    ASSERT_NE(cleared, nullptr);
+    const engine::Vec3 fresh = cleared->transform.localScale;
+    Tap(cleared);
+    GameObject* tapped = AnyFreeTile();
+    Tap(tapped);
+    ASSERT_TRUE(Used(cleared) && Used(tapped));
+
+    Tap(Fields()[1]);
+    Tap("Canvas/HintClearField");
+    Frames(30);  // past "FadeIn"
+    for (GameObject* tile : {cleared, tapped}) {
+        ASSERT_FALSE(Used(tile));
+        const engine::Vec3 scale = tile->transform.localScale;
+        EXPECT_NEAR(scale.x, fresh.x, 1e-5);
+        EXPECT_NEAR(scale.y, fresh.y, 1e-5);
+        EXPECT_NEAR(scale.z, fresh.z, 1e-5);
+    }
+}
+
 TEST_F(PuzzleHintsTest, ATileTakenByShowOneLetterNeverComesBack) {
     // ABBA: after a reveal the other tile of that letter is still in the pool, and is placed.
     for (const bool clearAll : {true, false}) {
