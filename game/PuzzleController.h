@@ -139,7 +139,12 @@ private:
     void Flash(float z);
 
     // Displays.
+    // Counts the solved titles once, at setup, for the rate-us milestones, and shows them.
     void CountOverallProgress();
+    // Shows the overall count as it stands now; the milestones keep the setup's count.
+    void ShowOverallProgress(int solved);
+    // The level-complete popup's picture: the level's preview.
+    void ShowLevelPreview(engine::GameObject* image);
     void LockControls();
     void UnlockControls();
 

@@ -1,10 +1,12 @@
 #include <algorithm>
 
 #include "data/Keys.h"
+#include "data/Levels.h"
 #include "data/StoredBoolArray.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/TextMesh.h"
 #include "engine/core/UiText.h"
@@ -86,6 +88,7 @@ void PuzzleController::Win() {
 
     if (picture < database->Solved().size()) database->SetSolved(picture, true);
     StoredBoolArray::Set(Keys::SolvedFlags(LevelName()), database->Solved());
+    ShowOverallProgress(Levels::Current().SolvedAndTotal().solved);
 
     const bool milestone = std::find(std::begin(kRateMilestones), std::end(kRateMilestones),
                                      RunState().solvedTitlesInGame) != std::end(kRateMilestones);
@@ -133,7 +136,20 @@ void PuzzleController::CompleteLevel() {
          {std::string_view("WinLevelImage"), PuzzlePaths::kContinueAfterLevelButton}) {
         if (engine::GameObject* object = popup->FindChild(child)) object->SetActive(true);
     }
+    ShowLevelPreview(popup->FindChild("WinLevelImage"));
     RunState().winPopupOpen = true;
+}
+
+void PuzzleController::ShowLevelPreview(engine::GameObject* image) {
+    auto* renderer = image ? image->GetComponent<engine::MeshRenderer>() : nullptr;
+    const LevelDatabase* database = level_.Get();
+    if (!renderer || !database) return;
+    // The preview the level select shows; a level without one shows no blank quad.
+    const auto& previews = database->Previews();
+    auto texture =
+        previews.empty() || !previews.front() ? nullptr : TextureFromSprite(previews.front());
+    renderer->SetEnabled(texture != nullptr);
+    if (texture) renderer->material.mainTexture = std::move(texture);
 }
 
 }  // namespace stillframe

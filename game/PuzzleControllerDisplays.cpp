@@ -30,10 +30,13 @@ void PuzzleController::CountOverallProgress() {
     const Levels::Count overall = Levels::Current().SolvedAndTotal();
     RunState().solvedTitlesInGame = overall.solved;
     titlesInGame_ = overall.total;
+    ShowOverallProgress(overall.solved);
+}
+
+void PuzzleController::ShowOverallProgress(int solved) {
     engine::GameObject* counter = Find("Canvas/TotalSolvedWordsGame");
     if (auto* text = counter ? counter->GetComponent<engine::UiText>() : nullptr) {
-        text->text =
-            std::to_string(RunState().solvedTitlesInGame) + "/" + std::to_string(titlesInGame_);
+        text->text = std::to_string(solved) + "/" + std::to_string(titlesInGame_);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <fstream>
 
 #include "data/GameSettings.h"
+#include "data/Levels.h"
+#include "engine/core/MeshRenderer.h"
 #include "tests/game/PuzzleTestSupport.h"
 
 namespace stillframe::puzzle_test {
@@ -32,6 +34,15 @@ TEST_F(PuzzleCompletionTest, TheLastTitleOfALevelCompletesItAndOpensTheWinPopup)
         EXPECT_TRUE(popup->FindChild(shown)->ActiveSelf()) << shown;
     for (const char* hidden : {"WinGameText", "WinGameImage", "ContinueGameWinButton"})
         EXPECT_FALSE(popup->FindChild(hidden)->ActiveSelf()) << hidden;
+    // The level's preview, as the level select shows it, drawn untinted.
+    const auto* image = popup->FindChild("WinLevelImage")->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->Enabled());
+    const auto& preview = Levels::Current().Find("Level_1_")->Previews().front();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(image->material.mainTexture, nullptr);
+    EXPECT_EQ(image->material.mainTexture->Name(), preview->texture->Name());
+    EXPECT_EQ(image->material.color, (engine::Color{1, 1, 1, 1}));
     EXPECT_TRUE(run->Session().Puzzle().winPopupOpen);
     for (const char* path : {"Canvas/ButtonNext", "Canvas/NextPicsButton",
                              "Canvas/PreviousPicsButton", "Canvas/TopBox/BackToPics"})
@@ -59,7 +70,7 @@ TEST_F(PuzzleCompletionTest, ContinuingFromTheGamesLastTitleOpensTheGameWonPopup
     Open("Level_1_", 2);
     EXPECT_EQ(UiTextOf("Canvas/TotalSolvedWordsGame"), "13/14");
     Spell({"A", "L", "I", "E", "N"});
-    EXPECT_EQ(UiTextOf("Canvas/TotalSolvedWordsGame"), "13/14");  // counted at setup only
+    EXPECT_EQ(UiTextOf("Canvas/TotalSolvedWordsGame"), "14/14");  // shown as the solve lands
     Frames(1);
     Sounds();
     Tap(WinPopupOf(game->GetScene())->FindChild("ContinueLevelWinButton"));
