@@ -1,13 +1,35 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+
+#include "engine/core/Random.h"
+
 namespace stillframe {
+
+namespace {
+
+// The whole word must be the number: no sign, no blanks, nothing after it.
+std::optional<uint64_t> ParseSeed(const std::string& word) {
+    uint64_t seed = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, seed);
+    if (word.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return seed;
+}
+
+}  // namespace
+
+uint64_t StartSeed(const CommandLine& line) {
+    if (line.mode != Mode::Headless) return engine::Random::EntropySeed();
+    return line.seed.value_or(engine::Random::kDefaultSeed);
+}
 
 std::string UsageText() {
     return "usage:\n"
            "  stillframe [--content DIR] [--data-dir DIR] [--settings FILE]     play in a window\n"
-           "  stillframe --headless --script FILE [--content DIR] [--data-dir DIR]\n"
+           "  stillframe --headless --script FILE [--seed N] [--content DIR] [--data-dir DIR]\n"
            "                                                   play a script without a window\n"
-           "  stillframe --headless --autoplay [--content DIR] [--data-dir DIR]\n"
+           "  stillframe --headless --autoplay [--seed N] [--content DIR] [--data-dir DIR]\n"
            "                                                   a bot plays the whole game\n"
            "  stillframe --quit-after-first-frame [...]        start, draw one frame, quit\n"
            "  stillframe validate [--content DIR]              check authored content\n"
@@ -38,6 +60,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.autoplay = true;
         } else if (arg == "--quit-after-first-frame") {
             line.quitAfterFirstFrame = true;
+        } else if (arg == "--seed") {
+            if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value"};
+            line.seed = ParseSeed(args[++i]);
+            if (!line.seed) {
+                return {std::nullopt, "--seed needs a whole number, not \"" + args[i] + "\""};
+            }
         } else if (arg == "--content" || arg == "--data-dir" || arg == "--settings" ||
                    arg == "--script") {
             std::filesystem::path& into = arg == "--content"    ? line.content
@@ -58,6 +86,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "--quit-after-first-frame is for the window"};
         }
         line.mode = Mode::Headless;
+    } else if (line.seed) {
+        return {std::nullopt, "--seed runs only with --headless: a window deals fresh boards"};
     } else if (!line.script.empty() || line.autoplay) {
         return {std::nullopt, std::string(line.autoplay ? "--autoplay" : "--script") +
                                   " runs only with --headless"};

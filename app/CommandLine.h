@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ struct CommandLine {
     bool autoplay = false;
     // In a window: quit once the first frame is drawn, for start-up benchmarks.
     bool quitAfterFirstFrame = false;
+    // Headless: the random numbers' seed; the fixed default when absent, so runs replay.
+    std::optional<uint64_t> seed;
 };
 
 // The parsed command line, or the reason it cannot be understood.
@@ -29,5 +32,9 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+
+// The seed the run's random numbers start from: a window's launch draws one from the system's
+// entropy, a headless run takes its --seed or the fixed default.
+uint64_t StartSeed(const CommandLine& line);
 
 }  // namespace stillframe

@@ -158,6 +158,10 @@ Json SceneDump::ToJson() const {
     out["screen"] = engine_.CurrentScreen();
     out["frame"] = engine_.FrameCount();
     out["time"] = Rounded(engine_.Time(), kPositionScale);
+    Json sounds = Json::array();
+    for (const auto& sound : sounds_)
+        sounds.push_back({{"name", sound.name}, {"volume", Rounded(sound.volume, kColorScale)}});
+    out["sounds"] = std::move(sounds);
     out["objects"] = std::move(objects);
     return out;
 }

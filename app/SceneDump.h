@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace engine {
 class Component;
@@ -20,7 +22,10 @@ namespace stillframe {
 // dumps of the same moment diff cleanly.
 class SceneDump {
 public:
-    explicit SceneDump(engine::Engine& engine) : engine_(engine) {}
+    // `sounds`: what was played since the previous dump, listed as the dump's "sounds".
+    explicit SceneDump(engine::Engine& engine,
+                       std::span<const engine::HeadlessPlatform::PlayedSound> sounds = {})
+        : engine_(engine), sounds_(sounds) {}
 
     nlohmann::ordered_json ToJson() const;
     // Writes beside the file first and renames, so a reader never sees half a dump. "" when it
@@ -37,6 +42,7 @@ private:
     static nlohmann::ordered_json ComponentJson(const engine::Component& component);
 
     engine::Engine& engine_;
+    std::span<const engine::HeadlessPlatform::PlayedSound> sounds_;
 };
 
 }  // namespace stillframe

@@ -173,7 +173,26 @@ void ScriptRunner::AddBuiltInCommands() {
     });
     AddCommand("dump", [this](const ScriptLine& line) {
         if (line.rest.empty()) return Wrong("dump needs a file name");
-        return Step([this, file = line.rest] { return SceneDump(engine_).WriteTo(file); });
+        return Step([this, file = line.rest] {
+            const auto& played = platform_.PlayedSounds();
+            const std::span<const engine::HeadlessPlatform::PlayedSound> since(
+                played.begin() + static_cast<std::ptrdiff_t>(soundsDumped_), played.end());
+            soundsDumped_ = played.size();
+            return SceneDump(engine_, since).WriteTo(file);
+        });
+    });
+    AddCommand("seed", [this](const ScriptLine& line) {
+        uint64_t seed = 0;
+        const std::string word = line.words.size() == 1 ? line.words[0] : "";
+        const char* end = word.data() + word.size();
+        const auto [stop, error] = std::from_chars(word.data(), end, seed);
+        if (word.empty() || error != std::errc() || stop != end) {
+            return Wrong("seed needs a whole number from 0 up");
+        }
+        return Step([this, seed] {
+            engine_.GetRandom().Seed(seed);
+            return std::string();
+        });
     });
     AddCommand("screen", [this](const ScriptLine& line) {
         const auto index = line.words.size() == 1 ? ParseWholeNumber(line.words[0]) : std::nullopt;

@@ -95,6 +95,8 @@ private:
     ScriptHooks hooks_;
     std::map<std::string, ScriptCommand, std::less<>> commands_;
     bool stopRequested_ = false;
+    // How many of the platform's played sounds earlier dumps have listed.
+    size_t soundsDumped_ = 0;
 };
 
 }  // namespace stillframe

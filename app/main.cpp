@@ -160,6 +160,7 @@ int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platfor
     stillframe::GameRun run(platform, engine::KeyValueStore::Open(line.dataDir, log), log, settings,
                             remoteConfig);
     engine::Engine& engine = run.Engine();
+    engine.GetRandom().Seed(stillframe::StartSeed(line));
     // The levels make the "Databases" template that the first screen places.
     if (!run.LoadContent(line.content, line.content) ||
         !engine.LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::MainMenu))) {

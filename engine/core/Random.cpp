@@ -1,6 +1,13 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
+
+uint64_t Random::EntropySeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) | device();
+}
 
 void Random::Seed(uint64_t seed) {
     state_ = seed;

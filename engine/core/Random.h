@@ -8,7 +8,12 @@ namespace engine {
 // distributions differ between implementations).
 class Random {
 public:
-    explicit Random(uint64_t seed = 0x5eed) { Seed(seed); }
+    // Scripts and tests start here, so that they replay.
+    static constexpr uint64_t kDefaultSeed = 0x5eed;
+    // A seed from the system's entropy, for a player's launch: each deals its own boards.
+    static uint64_t EntropySeed();
+
+    explicit Random(uint64_t seed = kDefaultSeed) { Seed(seed); }
     void Seed(uint64_t seed);
     // A whole number from min up to, not including, max; min when the range is empty.
     int Range(int min, int max);

@@ -37,12 +37,12 @@ protected:
         fs::copy(levels / "pictures", content / "pictures", fs::copy_options::recursive);
     }
 
-    int Play(const std::string& script, std::string& output) {
+    int Play(const std::string& script, std::string& output, const std::string& options = "") {
         const fs::path file = folder / "script.txt";
         std::ofstream(file) << script;
         return testing_support::RunApp("--headless --script " + file.string() + " --content " +
                                            content.string() + " --data-dir " +
-                                           (folder / "data").string(),
+                                           (folder / "data").string() + options,
                                        output);
     }
 
@@ -99,6 +99,52 @@ TEST_F(PuzzleScriptTest, AScriptSolvesAPictureAndTheStoreKeepsIt) {
     EXPECT_EQ(reader.Store().GetInt(Keys::kHintBalance), 11);
     EXPECT_EQ(StoredBoolArray::Get(Keys::SolvedFlags("Level_1_")),
               (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(PuzzleScriptTest, TheSameSeedDealsTheSameBoardAndAnotherSeedAnother) {
+    // The pool's letters in slot order as a fresh run deals TOY STORY.
+    auto board = [this](const std::string& options, const std::string& firstLines) {
+        const fs::path file = folder / "board.json";
+        std::string output;
+        fs::remove_all(folder / "data");
+        EXPECT_EQ(
+            Play(firstLines + "select Level_1_ 1\nscreen 3\nframes 1\ndump " + file.string() + "\n",
+                 output, options),
+            0)
+            << output;
+        const json dump = Load(file);
+        std::string letters;
+        for (const json& object : dump.at("objects")) {
+            const std::string name = object["name"];
+            if (name.ends_with("_buttonLetter")) letters += name.substr(0, name.find('_'));
+        }
+        EXPECT_EQ(letters.size(), 24u);
+        return letters;
+    };
+    // Without a seed a script replays the fixed default one.
+    EXPECT_EQ(board("", ""), board("", ""));
+    EXPECT_EQ(board(" --seed 11", ""), board(" --seed 11", ""));
+    EXPECT_NE(board(" --seed 11", ""), board(" --seed 12", ""));
+    EXPECT_NE(board("", ""), board(" --seed 12", ""));
+    // The script's own seed comes after the command line's.
+    EXPECT_EQ(board(" --seed 5", "seed 12\n"), board(" --seed 12", ""));
+}
+
+TEST_F(PuzzleScriptTest, ADumpListsTheSoundsPlayedSinceThePreviousDump) {
+    const fs::path first = folder / "first.json";
+    const fs::path second = folder / "second.json";
+    const fs::path third = folder / "third.json";
+    std::string output;
+    ASSERT_EQ(Play("select Level_1_ 0\nscreen 3\nframes 1\ndump " + first.string() +
+                       "\ntapobj Canvas/HintClearField\ndump " + second.string() + "\ndump " +
+                       third.string() + "\n",
+                   output),
+              0)
+        << output;
+    EXPECT_TRUE(Load(first).at("sounds").is_array());
+    EXPECT_EQ(Load(second).at("sounds"), json::parse(R"([{"name": "Light Up", "volume": 1.0},
+                                                          {"name": "Use", "volume": 1.0}])"));
+    EXPECT_EQ(Load(third).at("sounds"), json::array());
 }
 
 TEST_F(PuzzleScriptTest, SelectingWhatIsNotThereStopsTheScript) {
