@@ -105,6 +105,7 @@ private:
 
     // Answer fields (PuzzleControllerAnswerFields.cpp).
     void MakeAnswerFields();
+    void ShowApostrophe(engine::GameObject& field, bool first);
 
     // Taps (PuzzleControllerTaps.cpp).
     void DispatchTaps();
@@ -196,7 +197,8 @@ private:
     std::vector<engine::Handle<engine::GameObject>> letterTiles_;
     std::vector<engine::Handle<engine::GameObject>> answerFields_;
     bool solved_ = false;
-    // Filled fields, with the title's spaces, line break and apostrophe counted in as filled.
+    // Filled fields, with the title's spaces, line break and apostrophe marks counted in as
+    // filled.
     int filledCount_ = 0;
     bool pictureEnlarged_ = false;
     // The hint control whose confirm popup is open.

@@ -256,13 +256,12 @@ void PuzzleController::FindTitleMarks() {
         }
         if (character == kSpace) ++filledCount_;
     }
+    // Every mark's field is filled from the start, so each counts once, as a space does.
     for (int i = 0; i < TitleLength(); ++i) {
-        if (titleCharacters_[static_cast<size_t>(i)] == kApostrophe) {
-            hasApostrophe_ = true;
-            apostropheIndex_ = i;
-            ++filledCount_;
-            break;
-        }
+        if (titleCharacters_[static_cast<size_t>(i)] != kApostrophe) continue;
+        if (!hasApostrophe_) apostropheIndex_ = i;
+        hasApostrophe_ = true;
+        ++filledCount_;
     }
 }
 

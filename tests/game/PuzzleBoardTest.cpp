@@ -76,7 +76,8 @@ TEST_F(PuzzleBoardTest, AnswerFieldsFollowTheRowStartsAndLineBreaks) {
             EXPECT_NEAR(at.x, c.fields[i].x, 1e-4) << c.fields[i].name;
             EXPECT_NEAR(at.y, c.fields[i].y, 1e-4) << c.fields[i].name;
             EXPECT_FLOAT_EQ(at.z, 45);
-            EXPECT_EQ(LetterOf(fields[i]), "");
+            // The mark's field holds the mark from the start.
+            EXPECT_EQ(LetterOf(fields[i]), c.fields[i].name == "`_fieldAnswer" ? "`" : "");
         }
         EXPECT_EQ(Find("ApostropheSym")->ActiveSelf(), c.picture == 6);
         const auto errors = log.Errors();

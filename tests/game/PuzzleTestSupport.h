@@ -150,10 +150,10 @@ protected:
         }
         return nullptr;
     }
-    // Taps the title's letters in order; the apostrophe's field takes any free tile.
+    // Taps the title's letters in order.
     void Spell(const std::vector<std::string>& letters) {
         for (const std::string& letter : letters) {
-            GameObject* tile = letter == "`" ? AnyFreeTile() : FreeTile(letter);
+            GameObject* tile = FreeTile(letter);
             ASSERT_NE(tile, nullptr) << letter;
             Tap(tile);
         }
