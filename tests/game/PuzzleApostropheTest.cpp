@@ -52,8 +52,9 @@ protected:
                   "nameOfLevel": ["1","1","1","1","1","1","1","1","1"],
                   "languagesName": ["En","Ru","De","Fr","It","Es","Pt","Nl","Tr"],
                   "previewLevel": ["pictures/preview.png"],
-                  "words_List": ["A`B", "DON`T LOOK UP"], "language1": ["А`Б", "НЕ/СМОТРИ"],
-                  "image": ["pictures/01.png", "pictures/02.png"]}]})";
+                  "words_List": ["A`B", "DON`T LOOK UP", "A`B`C"],
+                  "language1": ["А`Б", "НЕ/СМОТРИ", "А`Б`В"],
+                  "image": ["pictures/01.png", "pictures/02.png", "pictures/01.png"]}]})";
         return pack;
     }
 
@@ -220,6 +221,33 @@ TEST_F(PuzzleApostropheTest, SolveAllReadsWithTheMark) {
         EXPECT_EQ(FieldLetters(), Row(title));
         ExpectMarkShown();
     }
+}
+
+// Every mark counts once, so a full wrong row is judged; each stands under a sign of its own.
+TEST_F(PuzzleApostropheTest, ATitleWithTwoMarksShowsBothAndJudgesItsFullRow) {
+    const MarkedTitle title{"A`B`C", false, "Level_1_", 2, {"A", "B", "C"}};
+    OpenTitle(title);
+    const std::vector<GameObject*> fields = Fields();
+    ASSERT_EQ(fields.size(), 5u);
+    const GameObject* signs[] = {Find("ApostropheSym"),
+                                 game->GetScene().FindByName("ApostropheSym(Clone)")};
+    for (const int mark : {1, 3}) {
+        const GameObject* sign = signs[mark / 2];
+        ASSERT_NE(sign, nullptr) << mark;
+        EXPECT_TRUE(sign->ActiveInHierarchy());
+        EXPECT_NEAR(sign->WorldPosition().x, fields[static_cast<size_t>(mark)]->WorldPosition().x,
+                    1e-4);
+        EXPECT_EQ(LetterOf(fields[static_cast<size_t>(mark)]), "`");
+    }
+    Spell({"C", "B"});
+    Sounds();
+    Spell({"A"});
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Button Letter", "Lose"}));
+    Tap("Canvas/HintClearField");
+    platform.QueueText("abc");
+    Frames(1);
+    EXPECT_TRUE(TitleSolved(title));
+    EXPECT_EQ(FieldLetters(), Row(title));
 }
 
 }  // namespace
