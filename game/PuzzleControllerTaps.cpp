@@ -27,12 +27,10 @@ bool Contains(const std::string& name, std::string_view part) {
 }  // namespace
 
 void PuzzleController::Update() {
-    // The world's hit test and the keys know nothing of the interface: a full-screen ad, drawn
-    // over everything, would otherwise let taps and typing through to the board below.
-    if (!engine::Engine::Current().InputCaught()) {
-        DispatchTaps();
-        KeyboardPlay();
-    }
+    // The engine's world query already keeps a popup's taps inside it; typing while one is up
+    // would fill the board behind it.
+    DispatchTaps();
+    if (!engine::Engine::Current().InputCaught()) KeyboardPlay();
     ShowHintFlashes();
     ShowHintBalance();
 }
@@ -42,7 +40,7 @@ void PuzzleController::DispatchTaps() {
     const engine::InputState& input = engine.Input();
     if (!input.Tapped()) return;
     const engine::Vec3 world = engine.GetCamera().ScreenToWorld(input.pointerPosition, kTapDepth);
-    engine::BoxCollider2D* hit = engine.GetScene().OverlapPoint({world.x, world.y});
+    engine::BoxCollider2D* hit = engine.WorldColliderAt({world.x, world.y});
     if (!hit) return;
     engine::GameObject& tapped = hit->Object();
     // Copied: the handlers below may destroy the tapped object.

@@ -9,6 +9,7 @@
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Modal.h"
 #include "engine/core/UiImage.h"
 
 namespace stillframe {
@@ -82,8 +83,8 @@ void HouseAds::ShowFullScreen(bool rewarded, std::function<void()> onClick,
     HideFullScreen();
     if (!engine::Engine::HasCurrent()) return;
     auto root = OverlayRoot(kFullScreenName, kFullScreenOrder);
-    // The game's world and keys below get nothing while it is up.
-    root->GetComponent<engine::Canvas>()->modal = true;
+    // The game's world, interface and keys below get nothing while it is up.
+    root->AddComponent<engine::Modal>();
     // The backdrop covers the whole screen: a tap anywhere on the ad is the ad's.
     engine::GameObject& backdrop = Rect(*root, "Backdrop", {0, 0}, kScreen);
     Image(backdrop, kBackdrop);

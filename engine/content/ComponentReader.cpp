@@ -14,6 +14,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/Modal.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/ScrollRect.h"
 #include "engine/core/SpriteRenderer.h"
@@ -52,6 +53,7 @@ ComponentReader::TypeReader ComponentReader::Find(std::string_view type) {
         {"Animation", &ComponentReader::ReadAnimation},
         {"ParticleSystem", &ComponentReader::ReadParticleSystem},
         {"CanvasGroup", &ComponentReader::ReadCanvasGroup},
+        {"Modal", &ComponentReader::ReadModal},
         {"Canvas", &ComponentReader::ReadCanvas},
         {"AudioSource", &ComponentReader::ReadAudioSource},
         {"ScrollRect", &ComponentReader::ReadScrollRect},
@@ -270,6 +272,10 @@ std::unique_ptr<Component> ComponentReader::ReadCanvasGroup(JsonFields& fields, 
 
 std::unique_ptr<Component> ComponentReader::ReadScrollRect(JsonFields&, GameObject&) {
     return std::make_unique<engine::ScrollRect>();
+}
+
+std::unique_ptr<Component> ComponentReader::ReadModal(JsonFields&, GameObject&) {
+    return std::make_unique<engine::Modal>();
 }
 
 std::unique_ptr<Component> ComponentReader::ReadCanvas(JsonFields& fields, GameObject&) {

@@ -13,9 +13,6 @@ public:
     static constexpr std::string_view kTypeName = "Canvas";
     int sortingOrder = 0;
     bool overlay = true;
-    // On a root: while it is shown, the frame's input is its own (Engine::InputCaught), as a
-    // full-screen ad over the game takes every tap and key.
-    bool modal = false;
 
 protected:
     void Awake() override;

@@ -77,7 +77,9 @@ void Engine::RunFrame() {
     input_.BeginFrame();
     platform_.PollInput(input_);
     input_.TrackDrag();
-    inputCaught_ = ModalCanvasShown(scene_);
+    GameObject* owner = TopModal(scene_);
+    tapOwned_ = owner != nullptr;
+    tapOwner_ = owner ? owner->GetHandle() : Handle<GameObject>{};
     deltaTime_ = platform_.FrameDelta();
     time_ += deltaTime_;
     ++frameCount_;
@@ -94,14 +96,30 @@ void Engine::RunFrame() {
 }
 
 bool Engine::InputCaught() const {
-    return inputCaught_ || ModalCanvasShown(scene_);
+    return tapOwned_ || TopModal(scene_) != nullptr;
+}
+
+GameObject* Engine::ShownTapOwner() const {
+    GameObject* owner = tapOwner_.Get();
+    return owner && !owner->IsDestroyed() && owner->ActiveInHierarchy() ? owner : nullptr;
+}
+
+BoxCollider2D* Engine::WorldColliderAt(Vec2 worldPoint) const {
+    if (!tapOwned_) return TopModal(scene_) ? nullptr : scene_.OverlapPoint(worldPoint);
+    GameObject* owner = ShownTapOwner();
+    return owner ? scene_.OverlapPoint(worldPoint, owner) : nullptr;
 }
 
 void Engine::DispatchInterfaceTap() {
     if (!input_.Tapped()) return;
+    GameObject* owner = ShownTapOwner();
+    if (tapOwned_ && !owner) return;
     const Vec3 world = camera_.ScreenToWorld(input_.pointerPosition);
-    GameObject* hit = InterfaceObjectAt(scene_, {world.x, world.y});
+    GameObject* hit = InterfaceObjectAt(scene_, {world.x, world.y}, owner);
+    const bool inPopup = owner && hit && hit->IsWithin(*owner);
     for (GameObject* object = hit; object; object = object->Parent()) {
+        // A button around the popup is not the popup's.
+        if (inPopup && !object->IsWithin(*owner)) return;
         if (auto* button = object->GetComponent<Button>()) {
             if (button->IsInteractable()) button->Click();
             return;

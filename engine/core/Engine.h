@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class BoxCollider2D;
 class KeyValueStore;
 class Platform;
 
@@ -41,11 +42,14 @@ public:
     Scene& GetScene() { return scene_; }
     Log& GetLog() { return log_; }
     const InputState& Input() const { return input_; }
-    // This frame's input belongs to a modal overlay (Canvas::modal) that was up when the frame
-    // began or is up now, so its closing tap counts too. The interface's taps already reach
-    // only what is drawn on top; the world's hit test and the keys should leave the input
-    // alone.
+    // This frame's input belongs to a popup (Modal) that was up when the frame began or is up
+    // now, so its closing tap and the tap that opened it count too: the keys should leave the
+    // input alone.
     bool InputCaught() const;
+    // The world's point query for this frame's tap: while a popup was up when the frame began,
+    // only colliders inside it answer (none once the tap closed it); a popup that this tap
+    // opened takes it from the world too.
+    BoxCollider2D* WorldColliderAt(Vec2 worldPoint) const;
     Random& GetRandom() { return random_; }
     KeyValueStore& Store() { return *store_; }
     Assets& GetAssets() { return assets_; }
@@ -92,6 +96,8 @@ public:
 
 private:
     void DispatchInterfaceTap();
+    // The popup that owns this frame's tap, still shown; nullptr when it is gone.
+    GameObject* ShownTapOwner() const;
     void AdvanceEffects();
     void EndFrame();
     void PollServices();
@@ -107,7 +113,9 @@ private:
     Log& log_;
     Scene scene_;
     InputState input_;
-    bool inputCaught_ = false;
+    // The topmost popup when the frame began: this frame's tap is its alone.
+    bool tapOwned_ = false;
+    Handle<GameObject> tapOwner_;
     ScrollDrag scrollDrag_;
     Random random_;
     Assets assets_;

@@ -119,4 +119,11 @@ std::unique_ptr<GameObject> GameObject::CloneTree() const {
     return copy;
 }
 
+bool GameObject::IsWithin(const GameObject& ancestor) const {
+    for (const GameObject* up = this; up; up = up->parent_) {
+        if (up == &ancestor) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -46,6 +46,8 @@ public:
     Rect WorldRect() const;
 
     GameObject* Parent() const { return parent_; }
+    // This object is `ancestor` or lies below it.
+    bool IsWithin(const GameObject& ancestor) const;
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
     // Adds a child at the end; the object must not have a parent yet.
     GameObject& AddChild(std::unique_ptr<GameObject> child);

@@ -1,11 +1,13 @@
 #include "engine/core/InterfaceOrder.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Modal.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollRect.h"
 #include "engine/core/UiImage.h"
@@ -26,11 +28,21 @@ bool CatchesTaps(const GameObject& object) {
     return true;
 }
 
-void FindLastUnder(GameObject& object, Vec2 point, GameObject*& found) {
+// A walk in draw order that counts only what comes from the popup on, if there is one.
+struct TapSearch {
+    Vec2 point;
+    const GameObject* popup = nullptr;
+    bool counting = true;
+    GameObject* found = nullptr;
+};
+
+void FindLastUnder(GameObject& object, TapSearch& search) {
     if (!object.ActiveInHierarchy()) return;
-    if (CatchesTaps(object) && object.WorldRect().Contains(point)) found = &object;
+    if (&object == search.popup) search.counting = true;
+    if (search.counting && CatchesTaps(object) && object.WorldRect().Contains(search.point))
+        search.found = &object;
     for (const auto& child : object.Children())
-        FindLastUnder(*child, point, found);
+        FindLastUnder(*child, search);
 }
 
 void FindLastScrollUnder(GameObject& object, Vec2 point, ScrollRect*& found) {
@@ -41,15 +53,42 @@ void FindLastScrollUnder(GameObject& object, Vec2 point, ScrollRect*& found) {
         FindLastScrollUnder(*child, point, found);
 }
 
-}  // namespace
+bool IsShownModal(const GameObject& object) {
+    const auto* modal = object.GetComponent<Modal>();
+    return modal && modal->Enabled() && !object.IsDestroyed() && object.ActiveInHierarchy();
+}
 
-bool ModalCanvasShown(const Scene& scene) {
-    for (const auto& root : scene.Roots()) {
-        if (root->IsDestroyed() || !root->ActiveInHierarchy()) continue;
-        const auto* canvas = root->GetComponent<Canvas>();
-        if (canvas && canvas->Enabled() && canvas->modal) return true;
+void FindLastModal(GameObject& object, GameObject*& found) {
+    if (!object.ActiveInHierarchy()) return;
+    if (IsShownModal(object)) found = &object;
+    for (const auto& child : object.Children())
+        FindLastModal(*child, found);
+}
+
+bool InsideCanvas(const GameObject& object) {
+    for (const GameObject* up = &object; up; up = up->Parent()) {
+        if (up->GetComponent<Canvas>()) return true;
     }
     return false;
+}
+
+}  // namespace
+
+GameObject* TopModal(const Scene& scene) {
+    GameObject* found = nullptr;
+    for (Canvas* canvas : CanvasesInDrawOrder(scene))
+        FindLastModal(canvas->Object(), found);
+    if (found) return found;
+    float nearestZ = std::numeric_limits<float>::infinity();
+    scene.ForEachObject([&](GameObject& object) {
+        if (!IsShownModal(object) || InsideCanvas(object)) return;
+        const float z = object.WorldPosition().z;
+        if (z < nearestZ) {
+            found = &object;
+            nearestZ = z;
+        }
+    });
+    return found;
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
@@ -69,11 +108,15 @@ std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
     return canvases;
 }
 
-GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint) {
-    GameObject* found = nullptr;
-    for (Canvas* canvas : CanvasesInDrawOrder(scene))
-        FindLastUnder(canvas->Object(), worldPoint, found);
-    return found;
+GameObject* InterfaceObjectAt(const Scene& scene, Vec2 worldPoint, const GameObject* popup) {
+    TapSearch search{worldPoint, popup, popup == nullptr};
+    const bool worldPopup = popup && !InsideCanvas(*popup);
+    for (Canvas* canvas : CanvasesInDrawOrder(scene)) {
+        // A popup in the world lies over the canvases drawn with the world, under the overlays.
+        if (worldPopup && canvas->overlay) search.counting = true;
+        FindLastUnder(canvas->Object(), search);
+    }
+    return search.found;
 }
 
 ScrollRect* ScrollRectAt(const Scene& scene, Vec2 worldPoint) {

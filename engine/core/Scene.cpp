@@ -286,12 +286,13 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
     return found;
 }
 
-BoxCollider2D* Scene::OverlapPoint(Vec2 worldPoint) const {
+BoxCollider2D* Scene::OverlapPoint(Vec2 worldPoint, const GameObject* within) const {
     BoxCollider2D* nearest = nullptr;
     float nearestZ = std::numeric_limits<float>::infinity();
     ForEachObject([&](GameObject& object) {
         auto* collider = object.GetComponent<BoxCollider2D>();
         if (!collider || !collider->Enabled() || !object.ActiveInHierarchy()) return;
+        if (within && !object.IsWithin(*within)) return;
         if (!collider->WorldBounds().Contains(worldPoint)) return;
         const float z = object.WorldPosition().z;
         if (z < nearestZ) {

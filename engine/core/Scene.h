@@ -56,8 +56,8 @@ public:
     GameObject* Resolve(const GameObject& from, std::string_view path) const;
 
     // The nearest enabled box collider under a world point on a shown object: smallest z
-    // first, the first in tree order among equals.
-    BoxCollider2D* OverlapPoint(Vec2 worldPoint) const;
+    // first, the first in tree order among equals. With `within`, only on that object or below.
+    BoxCollider2D* OverlapPoint(Vec2 worldPoint, const GameObject* within = nullptr) const;
 
     // Every object, roots first then depth first, destroyed ones left out.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;

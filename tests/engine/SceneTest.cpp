@@ -10,6 +10,7 @@
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
+#include "engine/core/Modal.h"
 #include "engine/core/UiImage.h"
 #include "tests/support/EngineFixture.h"
 
@@ -295,7 +296,8 @@ TEST_F(SceneTest, AModalOverlayCatchesTheInputOfEveryFrameItIsUpIncludingItsLast
     CaughtProbe& probe = scene.CreateRoot("Board").AddComponent<CaughtProbe>();
     RunFrames(1);
     auto overlay = std::make_unique<GameObject>("Ad");
-    overlay->AddComponent<engine::Canvas>().modal = true;
+    overlay->AddComponent<engine::Canvas>();
+    overlay->AddComponent<engine::Modal>();
     GameObject& ad = scene.AddRoot(std::move(overlay));
     EXPECT_TRUE(engine.InputCaught());  // shown inside a frame: from then on
     RunFrames(1);
@@ -306,7 +308,8 @@ TEST_F(SceneTest, AModalOverlayCatchesTheInputOfEveryFrameItIsUpIncludingItsLast
     // A canvas that is not modal, or a modal one that is hidden, catches nothing.
     scene.CreateRoot("Menu").AddComponent<engine::Canvas>();
     GameObject& hidden = scene.CreateRoot("Hidden");
-    hidden.AddComponent<engine::Canvas>().modal = true;
+    hidden.AddComponent<engine::Canvas>();
+    hidden.AddComponent<engine::Modal>();
     hidden.SetActive(false);
     RunFrames(1);
     EXPECT_FALSE(probe.frames.back());

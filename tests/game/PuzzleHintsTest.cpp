@@ -266,15 +266,18 @@ TEST_F(PuzzleHintsTest, ShowOneLetterEndsWhenTwoSlashesLeaveNoEmptyField) {
     EXPECT_EQ(FieldLetters(), (std::vector<std::string>{"C", "A", "B"}));
 }
 
-TEST_F(PuzzleHintsTest, AHintConfirmedAfterTheSolveChargesNothing) {
+TEST_F(PuzzleHintsTest, TheTilesUnderAnOpenHintPopupStayOutOfPlay) {
     Start();
     Open("Level_1_", 0);  // JAWS
     Tap("Canvas/HintSolvePics");
-    Spell({"J", "A", "W", "S"});  // the tiles stay in play under the open popup
-    ASSERT_EQ(Solved("Level_1_")[0], true);
-    ASSERT_EQ(Balance(), 11);
+    const int balance = Balance();
+    Spell({"J", "A", "W", "S"});
+    EXPECT_EQ(FieldLetters(), (std::vector<std::string>{"", "", "", ""}));
+    ASSERT_EQ(Solved("Level_1_")[0], false);
+    ASSERT_EQ(Balance(), balance);
     Tap("AreYouSurePopup(Clone)/YesButton");
-    EXPECT_EQ(Balance(), 11);
+    EXPECT_EQ(Solved("Level_1_")[0], true);
+    EXPECT_LT(Balance(), balance);
     EXPECT_EQ(Popup(game->GetScene()), nullptr);
 }
 

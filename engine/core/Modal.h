@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Marks the root of a popup, in the world or in an interface. While one is shown, a tap
+// reaches only the topmost of them and what lies inside it: the interface's hit test and the
+// world's point query (Engine::WorldColliderAt) see nothing else, and the keys stay with it
+// (Engine::InputCaught).
+class Modal : public ComponentOf<Modal> {
+public:
+    static constexpr std::string_view kTypeName = "Modal";
+};
+
+}  // namespace engine
