@@ -175,7 +175,10 @@ TEST_F(PuzzlePopupTapsTest, EachPopupTakesTheTapsOnItsButtonAndNothingBehindItHe
         TapWhere(Fields().empty() ? nullptr : Fields().back(), *popup);
         TapAt({20, 20});
         TapAt({1060, 1900});
-        ASSERT_EQ(game->GetScene().FindByName(c.popup), popup);
+        if (game->GetScene().FindByName(c.popup) != popup) {
+            ADD_FAILURE() << "a tap off its buttons closed the popup";
+            continue;
+        }
         EXPECT_EQ(game->CurrentScreen(), 3);
         EXPECT_EQ(Selection().picture, picture);
         EXPECT_EQ(FieldLetters(), letters);
