@@ -1,8 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 #include "app/SceneDump.h"
 #include "data/Levels.h"
@@ -172,43 +172,25 @@ std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter
     const std::vector<std::string>& title = controller.TitleCharacters();
     const auto& fields = controller.AnswerFields();
     size_t next = title.size();
-    // What the empty fields after the next one still need, so the apostrophe's field (which
-    // takes any tile) never uses up a letter of the title.
-    std::map<std::string, int> needed;
     for (size_t i = 0; i < title.size() && i < fields.size(); ++i) {
         if (IsSeparator(title[i])) continue;
         const GameObject* field = fields[i].Get();
         if (!field) return "field " + std::to_string(i + 1) + " of the title is missing";
         const std::string shown = LetterOf(field);
-        if (!shown.empty()) {
-            if (shown != title[i] && title[i] != PuzzleController::kApostrophe) {
-                return "field " + std::to_string(i + 1) + " holds " + Quoted(shown) + ", not " +
-                       Quoted(title[i]);
-            }
-            continue;
-        }
-        if (next == title.size()) {
-            next = i;
-        } else if (title[i] != PuzzleController::kApostrophe) {
-            ++needed[title[i]];
+        if (shown.empty()) {
+            next = std::min(next, i);
+        } else if (shown != title[i]) {
+            return "field " + std::to_string(i + 1) + " holds " + Quoted(shown) + ", not " +
+                   Quoted(title[i]);
         }
     }
     // Every field is full and the title is right; the solve lands with the frame that follows.
     if (next == title.size()) return {};
 
-    std::map<std::string, int> free;
-    for (const auto& handle : controller.LetterTiles()) {
-        if (IsFree(handle.Get())) ++free[LetterOf(handle.Get())];
-    }
     const std::string& wanted = title[next];
     for (const auto& handle : controller.LetterTiles()) {
         const GameObject* tile = handle.Get();
-        if (!IsFree(tile)) continue;
-        const std::string tileLetter = LetterOf(tile);
-        const bool fits = wanted == PuzzleController::kApostrophe
-                              ? free[tileLetter] > needed[tileLetter]
-                              : tileLetter == wanted;
-        if (!fits) continue;
+        if (!IsFree(tile) || LetterOf(tile) != wanted) continue;
         letter = true;
         return Tap(tile);
     }
