@@ -175,8 +175,9 @@ void ScriptRunner::AddBuiltInCommands() {
         if (line.rest.empty()) return Wrong("dump needs a file name");
         return Step([this, file = line.rest] {
             const auto& played = platform_.PlayedSounds();
+            // Pointer and count: the browser build's library has no span from iterators.
             const std::span<const engine::HeadlessPlatform::PlayedSound> since(
-                played.begin() + static_cast<std::ptrdiff_t>(soundsDumped_), played.end());
+                played.data() + soundsDumped_, played.size() - soundsDumped_);
             soundsDumped_ = played.size();
             return SceneDump(engine_, since).WriteTo(file);
         });
