@@ -75,6 +75,7 @@ bool InsideCanvas(const GameObject& object) {
 }  // namespace
 
 GameObject* TopModal(const Scene& scene) {
+    if (!scene.AnyModalShown()) return nullptr;
     GameObject* found = nullptr;
     for (Canvas* canvas : CanvasesInDrawOrder(scene))
         FindLastModal(canvas->Object(), found);

@@ -7,10 +7,14 @@ namespace engine {
 // Marks the root of a popup, in the world or in an interface. While one is shown, a tap
 // reaches only the topmost of them and what lies inside it: the interface's hit test and the
 // world's point query (Engine::WorldColliderAt) see nothing else, and the keys stay with it
-// (Engine::InputCaught).
+// (Engine::InputCaught). Its scene counts the shown ones.
 class Modal : public ComponentOf<Modal> {
 public:
     static constexpr std::string_view kTypeName = "Modal";
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -74,8 +74,13 @@ public:
     // Routines of destroyed components end through this runner.
     void SetRoutineRunner(RoutineRunner* runner) { routines_ = runner; }
 
+    // Whether a popup (an enabled Modal on a shown object) is up: the tap rule looks for the
+    // topmost one only then, so a frame without one walks nothing for it.
+    bool AnyModalShown() const { return shownModals_ > 0; }
+
     // Internal: kept up to date by objects and components.
     void AttachSubtree(GameObject& object);
+    void CountShownModal(int change) { shownModals_ += change; }
     void OnActivityChanged(GameObject& object, bool wasActive);
     void OnComponentEnabledChanged(Component& component);
     void OnComponentAdded(Component& component);
@@ -98,6 +103,7 @@ private:
     std::vector<Component*> ComponentsInTreeOrder() const;
 
     RoutineRunner* routines_ = nullptr;
+    int shownModals_ = 0;
     double now_ = 0;  // game time at the last end of frame
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> pendingFree_;
