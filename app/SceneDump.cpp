@@ -1,11 +1,8 @@
 #include "app/SceneDump.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
+#include "engine/base/OutputFile.h"
 #include "engine/core/Animation.h"
 #include "engine/core/AudioSource.h"
 #include "engine/core/BoxCollider2D.h"
@@ -169,28 +166,7 @@ Json SceneDump::ToJson() const {
 std::string SceneDump::WriteTo(const std::filesystem::path& file) const {
     // Texts typed by a player may hold broken UTF-8; replacing it keeps the dump writable.
     const std::string text = ToJson().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot write \"" + file.string() + "\": " + std::strerror(errno);
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "cannot write \"" + file.string() + "\"";
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return "cannot write \"" + file.string() + "\": " + error.message();
-    }
-    return {};
+    return engine::WriteOutputFile(file, text);
 }
 
 }  // namespace stillframe

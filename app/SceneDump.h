@@ -28,8 +28,8 @@ public:
         : engine_(engine), sounds_(sounds) {}
 
     nlohmann::ordered_json ToJson() const;
-    // Writes beside the file first and renames, so a reader never sees half a dump. "" when it
-    // went well, else why it could not.
+    // Writes a regular file only, whole or not at all (engine::WriteOutputFile). "" when it went
+    // well, else why it could not.
     std::string WriteTo(const std::filesystem::path& file) const;
 
     // Where a player would tap the object, in reference pixels: the centre of its enabled box
