@@ -67,13 +67,12 @@ void LevelDatabase::SetUpAgainstStore() {
         return;
     }
 
-    solved_ = StoredBoolArray::Get(flagsKey);
-    // A new version may have added or dropped titles: flags stay by index, and the stored copy
-    // is corrected now. An unchanged count writes nothing.
-    if (solved_.size() != titles) {
-        solved_.resize(titles, false);
-        StoredBoolArray::Set(flagsKey, solved_);
-    }
+    // Read up to the level's title count, never the stored length: a new version may have
+    // added or dropped titles, and a damaged length must not drop the flags stored beside it
+    // (nor, when huge, run the read for minutes). Flags stay by index, and a length that is not
+    // the count is corrected now; an unchanged count writes nothing.
+    solved_ = StoredBoolArray::Get(flagsKey, titles);
+    if (!StoredBoolArray::HasLength(flagsKey, titles)) StoredBoolArray::Set(flagsKey, solved_);
 }
 
 }  // namespace stillframe

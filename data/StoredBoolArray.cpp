@@ -27,4 +27,16 @@ std::vector<bool> StoredBoolArray::Get(std::string_view key) {
     return value;
 }
 
+std::vector<bool> StoredBoolArray::Get(std::string_view key, size_t count) {
+    std::vector<bool> value(count, false);
+    for (size_t i = 0; i < count; ++i)
+        value[i] = StoredBool::Get(Keys::BoolArrayElement(key, static_cast<int>(i)));
+    return value;
+}
+
+bool StoredBoolArray::HasLength(std::string_view key, size_t count) {
+    const int length = engine::Engine::Current().Store().GetInt(Keys::BoolArrayLength(key), -1);
+    return length >= 0 && static_cast<size_t>(length) == count;
+}
+
 }  // namespace stillframe

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,12 @@ public:
     static void Set(std::string_view key, const std::vector<bool>& value);
     // Absent elements read as false; an absent or negative length as an empty array.
     static std::vector<bool> Get(std::string_view key);
+    // Exactly `count` elements, absent ones false, whatever the stored length says: the element
+    // keys are the player's data, and a damaged length may neither drop them nor set how long
+    // the read runs.
+    static std::vector<bool> Get(std::string_view key, size_t count);
+    // Whether the stored length is exactly `count` (not absent, not a text).
+    static bool HasLength(std::string_view key, size_t count);
 };
 
 }  // namespace stillframe
