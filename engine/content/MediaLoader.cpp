@@ -121,27 +121,22 @@ std::shared_ptr<Texture> MediaLoader::ReadTexture(Platform& platform,
                                                   const std::filesystem::path& file,
                                                   const std::string& name) {
     // A PNG's size is in its header, so its pixels wait until something shows it: decoding every
-    // level's pictures at start cost most of the start-up time and memory.
-    if (const std::optional<ImageHeader> header = ImageHeader::ReadPng(file)) {
-        // The engine's platform outlives the textures it loads: the engine holds it for its
-        // whole life, and a frame drawn after the engine is gone is drawn by the platform.
-        Platform* decoder = &platform;
-        const int width = header->width, height = header->height;
-        return Texture::Deferred(width, height, name, [decoder, file, width, height] {
-            std::optional<Texture> image = decoder->LoadImage(file);
-            // Without a decoder, or for a body that cannot be decoded, the picture stays blank.
-            if (!image || image->Width() != width || image->Height() != height) {
-                return std::vector<uint32_t>();
-            }
-            return image->TakePixels();
-        });
-    }
-    // Other formats only the platform can size, by decoding them now.
-    if (std::optional<Texture> image = platform.LoadImage(file)) {
-        return std::make_shared<Texture>(image->Width(), image->Height(), image->TakePixels(),
-                                         name);
-    }
-    return nullptr;
+    // level's pictures at start cost most of the start-up time and memory. A file whose header
+    // is refused is never handed to a decoder: a small file may declare gigabytes of pixels.
+    const std::optional<ImageHeader> header = ImageHeader::ReadPng(file);
+    if (!header) return nullptr;
+    // The engine's platform outlives the textures it loads: the engine holds it for its
+    // whole life, and a frame drawn after the engine is gone is drawn by the platform.
+    Platform* decoder = &platform;
+    const int width = header->width, height = header->height;
+    return Texture::Deferred(width, height, name, [decoder, file, width, height] {
+        std::optional<Texture> image = decoder->LoadImage(file);
+        // Without a decoder, or for a body that cannot be decoded, the picture stays blank.
+        if (!image || image->Width() != width || image->Height() != height) {
+            return std::vector<uint32_t>();
+        }
+        return image->TakePixels();
+    });
 }
 
 void MediaLoader::LoadSprite(const nlohmann::json& entry, size_t number,

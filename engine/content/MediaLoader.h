@@ -31,8 +31,9 @@ public:
     // sounds/ is optional; files whose names start with "." are not sounds.
     void LoadSounds();
 
-    // The file as a texture of that name: decoded by the platform or, where the platform has no
-    // decoder, blank at the size its PNG header gives. nullptr when it is neither.
+    // The file as a texture of that name, at the size its PNG header gives: decoded by the
+    // platform when first shown or, where the platform has no decoder, blank. nullptr when the
+    // file is not a whole PNG within ImageHeader::kMaxSide, and then nothing decodes it.
     static std::shared_ptr<Texture> ReadTexture(Platform& platform,
                                                 const std::filesystem::path& file,
                                                 const std::string& name);

@@ -68,7 +68,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawing_;
     std::unique_ptr<SdlAudio> audio_;
-    SdlImages images_;
+    SdlImages images_{&log_};
     FrameClock clock_;
     DrawList lastFrame_;  // drawn again when the window is uncovered or resized while asleep
     double framePeriod_ = 1.0 / 60;
