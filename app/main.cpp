@@ -25,6 +25,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Screen.h"
 #include "screens/SelectionTile.h"
@@ -145,10 +146,53 @@ void AddAdCommands(stillframe::ScriptRunner& runner, stillframe::AdvertisingSdk&
     });
 }
 
+// A second copy on a data folder in use stops with this code, in a window and headless alike.
+constexpr int kFolderInUseExit = 2;
+
+// The window's last words when the game cannot run: a text on the screen until the player
+// taps, presses back or closes the window.
+void ShowUntilDismissed(engine::Platform& platform, const std::string& text) {
+    engine::DrawList frame;
+    frame.clear = {0.08f, 0.08f, 0.1f, 1};
+    engine::DrawItem item;
+    item.kind = engine::DrawKind::Text;
+    item.rect = {60, 760, 960, 400};
+    item.text = text;
+    item.fontSize = 52;
+    frame.items.push_back(item);
+    engine::InputState input;
+    while (!platform.CloseRequested()) {
+        platform.Present(frame);
+        platform.WaitForInput(1.0);
+        input.BeginFrame();
+        platform.PollInput(input);
+        input.TrackDrag();
+        if (input.Tapped() || input.backPressed) return;
+    }
+}
+
 // Settings, the store, the content and the first screen, the same for a window and a script;
-// then `play` runs the game. 1 when it cannot start.
+// then `play` runs the game. 1 when it cannot start, kFolderInUseExit when another copy plays
+// on the same data folder.
 int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platform,
             const std::function<int(stillframe::GameRun&)>& play) {
+    // Held to the end of the run, before the store opens: a second copy would keep a balance
+    // of its own and write it over this one's.
+    const engine::DataFolderLock lock(line.dataDir);
+    if (lock.Result() == engine::DataFolderLock::State::InUse) {
+        log.Error("The data folder " + line.dataDir.string() +
+                  " is in use by another copy of the game; this one quits");
+        if (platform.Draws()) {
+            ShowUntilDismissed(platform,
+                               "The game is already running\non this data folder.\n\n"
+                               "Close the other copy first.");
+        }
+        return kFolderInUseExit;
+    }
+    if (!lock.Reason().empty()) {
+        log.Error("Cannot lock the data folder " + line.dataDir.string() + " (" + lock.Reason() +
+                  "); another copy of the game started on it could write over this one's progress");
+    }
     const stillframe::LoadedSettings loaded = stillframe::LoadSettings(line.settings);
     for (const std::string& error : loaded.errors)
         log.Error(error);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/store/DataFolderLock.h"
 #include "tests/support/RunApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,6 +73,26 @@ TEST_F(HeadlessRunTest, BadInputStopsWithItsReason) {
         EXPECT_EQ(Run(c.arguments, output), c.code);
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
+}
+
+// The lock this test holds is what a copy of the game that is playing holds.
+TEST_F(HeadlessRunTest, ASecondCopyOnAFolderInUseQuitsWithoutTouchingIt) {
+    const fs::path data = folder_ / "data";
+    const engine::DataFolderLock playing(data);
+    ASSERT_EQ(playing.Result(), engine::DataFolderLock::State::Held);
+    const fs::path script = Write("menu.txt", "wait 1\nquit\n");
+    for (const std::string& mode : {"--script " + script.string(), std::string("--autoplay")}) {
+        SCOPED_TRACE(mode);
+        std::string output;
+        EXPECT_EQ(Run("--headless " + mode + " --data-dir " + data.string(), output), 2);
+        EXPECT_NE(output.find("The data folder " + data.string() +
+                              " is in use by another copy of the game"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+    }
+    std::string output;
+    EXPECT_EQ(Run("validate", output), 0) << output;
 }
 
 TEST_F(HeadlessRunTest, HelpVersionAndValidateAnswer) {
