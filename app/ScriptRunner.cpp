@@ -8,6 +8,7 @@
 
 #include "app/SceneDump.h"
 #include "engine/base/Camera.h"
+#include "engine/base/ShortText.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
@@ -133,7 +134,8 @@ void ScriptRunner::AddBuiltInCommands() {
     AddCommand("key", [this](const ScriptLine& line) {
         if (line.words.size() != 1) return Wrong("key needs one key name: back");
         if (line.words[0] != "back") {
-            return Wrong("unknown key \"" + line.words[0] + "\"; the only key is back");
+            return Wrong("unknown key " + engine::QuotedPrefix(line.words[0]) +
+                         "; the only key is back");
         }
         return Step([this] {
             platform_.QueueBack();
@@ -228,13 +230,14 @@ void ScriptRunner::AddBuiltInCommands() {
 
 std::string ScriptRunner::TapObject(const std::string& path) {
     engine::GameObject* object = engine_.GetScene().Find(path);
-    if (!object) return "no object \"" + path + "\"";
+    const std::string quoted = engine::QuotedPrefix(path);
+    if (!object) return "no object " + quoted;
     // A player cannot tap what isn't shown; the tap would land on whatever lies behind it.
-    if (!object->ActiveInHierarchy()) return "\"" + path + "\" is hidden";
+    if (!object->ActiveInHierarchy()) return quoted + " is hidden";
     const auto point = SceneDump::TapPoint(engine_, *object);
-    if (!point) return "\"" + path + "\" has no box collider and no size to tap";
+    if (!point) return quoted + " has no box collider and no size to tap";
     if (!OnScreen(point->x, point->y)) {
-        return "\"" + path + "\" is off the screen, at " + PointText(point->x, point->y);
+        return quoted + " is off the screen, at " + PointText(point->x, point->y);
     }
     platform_.QueueTap(*point);
     RunFrames(1);
@@ -264,7 +267,7 @@ std::optional<std::vector<ScriptRunner::ParsedLine>> ScriptRunner::Parse(
 
         const auto command = commands_.find(line.command);
         if (command == commands_.end()) {
-            Fail(sourceName, number, "unknown command \"" + line.command + "\"");
+            Fail(sourceName, number, "unknown command " + engine::QuotedPrefix(line.command));
             return std::nullopt;
         }
         ScriptParse parsed = command->second(line);

@@ -198,6 +198,40 @@ TEST_F(ScriptRunnerTest, RuntimeErrorsNameTheLineAndStopTheScript) {
     }
 }
 
+std::string Repeated(const std::string& text, size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+TEST_F(ScriptRunnerTest, WhatALineSaysIsEchoedAsAShortPrefix) {
+    const size_t huge = 10 * 1024 * 1024;
+    const std::string x60(60, 'x');
+    const std::string tail = "…\" (" + std::to_string(huge) + " bytes)";
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {std::string(huge, 'x'), "script.txt:1: unknown command \"" + x60 + tail},
+        {"key " + std::string(huge, 'x'),
+         "script.txt:1: unknown key \"" + x60 + tail + "; the only key is back"},
+        {"tapobj " + std::string(huge, 'x'), "script.txt:1: no object \"" + x60 + tail},
+        // Cut between characters, never inside one.
+        {std::string(59, 'x') + Repeated("é", huge / 2), "script.txt:1: unknown command \"" +
+                                                             std::string(59, 'x') + "é…\" (" +
+                                                             std::to_string(59 + huge) + " bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 10));
+        log.Clear();
+        EXPECT_EQ(Run(c.line), ScriptRunner::kExitScriptError);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_TRUE(log.Errors()[0] == c.message) << log.Errors()[0].substr(0, 200);
+    }
+}
+
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptWhetherScriptOrGameAsks) {
     EXPECT_EQ(Run("frames 2\nquit\nframes 5"), ScriptRunner::kExitOk);
     EXPECT_EQ(engine.FrameCount(), 2);
