@@ -1,5 +1,6 @@
 #include "services/HttpFetch.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,19 @@ struct HttpFetch::Transfer {
     const CurlLibrary& curl;
     int request;
     std::size_t maxBody;
+    std::size_t maxHeader;
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
+    std::size_t headerBytes = 0;
+    bool headerTooLarge = false;
+    bool headerEnded = false;
 
-    Transfer(const CurlLibrary& library, int id, std::size_t most)
-        : curl(library), request(id), maxBody(most) {}
+    Transfer(const CurlLibrary& library, int id, const HttpLimits& limits)
+        : curl(library),
+          request(id),
+          maxBody(limits.maxBodyBytes),
+          maxHeader(limits.maxHeaderBytes) {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
@@ -58,6 +66,26 @@ struct HttpFetch::Transfer {
         }
         transfer.body.append(data, bytes);
         return bytes;
+    }
+
+    // Called once for each whole header line. An empty line ends a block of them; a status
+    // line starts one (an interim answer such as 100 Continue has a block of its own).
+    static std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        transfer.headerBytes += bytes;
+        if (transfer.headerBytes > transfer.maxHeader) {
+            transfer.headerTooLarge = true;
+            return 0;
+        }
+        const std::string_view line(data, bytes);
+        if (line == "\r\n" || line == "\n") transfer.headerEnded = true;
+        if (line.starts_with("HTTP/")) transfer.headerEnded = false;
+        return bytes;
+    }
+
+    std::string HeaderTooLong() const {
+        return "response header too long (over " + std::to_string(maxHeader) + " bytes)";
     }
 };
 
@@ -98,7 +126,7 @@ void HttpFetch::Start(int request, const std::string& url) {
         Fail(request, HttpOutcome::BadAddress, "the address is not an http or https address");
         return;
     }
-    auto transfer = std::make_unique<Transfer>(curl, request, limits_.maxBodyBytes);
+    auto transfer = std::make_unique<Transfer>(curl, request, limits_);
     transfer->easy = curl.easy_init();
     if (!transfer->easy) {
         Fail(request, HttpOutcome::Failed, "the HTTP client could not start");
@@ -123,6 +151,8 @@ void HttpFetch::Start(int request, const std::string& url) {
         setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxBody) == CURLE_OK &&
         setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write) == CURLE_OK &&
         setopt(easy, CURLOPT_WRITEDATA, transfer.get()) == CURLE_OK &&
+        setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::Header) == CURLE_OK &&
+        setopt(easy, CURLOPT_HEADERDATA, transfer.get()) == CURLE_OK &&
         setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
         setopt(easy, CURLOPT_USERAGENT, "Stillframe") == CURLE_OK &&
         curl.multi_add_handle(multi_, easy) == CURLM_OK;
@@ -166,8 +196,22 @@ HttpFetch::Ended HttpFetch::Finish(Transfer& transfer, CURLcode result) {
             response.outcome = HttpOutcome::Refused;
             response.reason = "the server refused the connection";
             break;
+        case CURLE_OUT_OF_MEMORY:
+            // libcurl refuses one header line of more than CURL_MAX_HTTP_HEADER bytes before
+            // it reaches Header, and calls that running out of memory.
+            if (!transfer.headerEnded) {
+                response.outcome = HttpOutcome::TooLarge;
+                response.reason = transfer.HeaderTooLong();
+                break;
+            }
+            [[fallthrough]];
         case CURLE_FILESIZE_EXCEEDED:
         case CURLE_WRITE_ERROR:
+            if (transfer.headerTooLarge) {
+                response.outcome = HttpOutcome::TooLarge;
+                response.reason = transfer.HeaderTooLong();
+                break;
+            }
             if (result == CURLE_FILESIZE_EXCEEDED || transfer.tooLarge) {
                 response.outcome = HttpOutcome::TooLarge;
                 response.reason =

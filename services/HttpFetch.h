@@ -21,6 +21,8 @@ struct HttpLimits {
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 10000;
     std::size_t maxBodyBytes = 64 * 1024;
+    // All of an answer's header lines together; a real one is well under a kilobyte.
+    std::size_t maxHeaderBytes = 16 * 1024;
 };
 
 enum class HttpOutcome { Ok, BadAddress, Refused, TimedOut, TooLarge, HttpStatus, Failed };

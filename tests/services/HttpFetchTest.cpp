@@ -62,6 +62,34 @@ TEST(HttpFetchTest, ACancelledRequestNeverAnswers) {
     EXPECT_FALSE(answered);
 }
 
+TEST(HttpFetchTest, AnOverlongResponseHeaderIsToldByItsBound) {
+    const std::size_t huge = 2 * 1024 * 1024;
+    std::string manyLines;
+    while (manyLines.size() < huge)
+        manyLines += "X-Padding: " + std::string(1000, 'p') + "\r\n";
+    const struct {
+        const char* what;
+        std::string headers;
+    } cases[] = {
+        {"one line of 2 MB", "X-Big: " + std::string(huge, 'b') + "\r\n"},
+        {"2 MB of short lines", manyLines},
+    };
+    LocalHttpServer server;
+    server.Reply(200, "{}");
+    HttpFetch http;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.ExtraHeaders(c.headers);
+        std::optional<HttpResponse> answer;
+        http.Get(server.Url(), [&](const HttpResponse& response) { answer = response; });
+        PollUntilIdle(http);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->outcome, HttpOutcome::TooLarge);
+        EXPECT_EQ(answer->reason, "response header too long (over " +
+                                      std::to_string(HttpLimits{}.maxHeaderBytes) + " bytes)");
+    }
+}
+
 class RemoteConfigTest : public testing_support::EngineFixture {};
 
 TEST_F(RemoteConfigTest, AttributesTravelAsQueryParametersAndOneRequestServesAll) {

@@ -49,6 +49,11 @@ public:
         body_ = std::move(body);
         withLength_ = withLength;
     }
+    // Header lines ("Name: value\r\n" each) sent before the usual ones.
+    void ExtraHeaders(std::string lines) {
+        std::lock_guard lock(mutex_);
+        extraHeaders_ = std::move(lines);
+    }
     void Silent() {
         std::lock_guard lock(mutex_);
         silent_ = true;
@@ -112,8 +117,8 @@ private:
             held_.push_back(client);
             return;
         }
-        std::string reply =
-            "HTTP/1.1 " + std::to_string(status_) + " Reply\r\nConnection: close\r\n";
+        std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Reply\r\n" + extraHeaders_ +
+                            "Connection: close\r\n";
         if (withLength_) reply += "Content-Length: " + std::to_string(body_.size()) + "\r\n";
         reply += "Content-Type: application/json\r\n\r\n" + body_;
         for (std::size_t sent = 0; sent < reply.size();) {
@@ -133,6 +138,7 @@ private:
     int status_ = 200;
     std::string body_ = "{}";
     bool withLength_ = true;
+    std::string extraHeaders_;
     std::vector<std::string> targets_;
     std::vector<int> held_;
     std::thread thread_;
