@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/ClipReader.h"
+#include "engine/content/ContentReference.h"
 #include "engine/content/JsonFields.h"
 #include "engine/content/LayoutReader.h"
 #include "engine/content/MediaLoader.h"
@@ -41,7 +42,7 @@ std::string ContentLoader::ShownName(const std::filesystem::path& relative) cons
 }
 
 std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
-                                                          const char* extension) const {
+                                                          const char* extension) {
     std::vector<std::filesystem::path> files;
     std::error_code code;
     const std::filesystem::path folder = folder_ / subfolder;
@@ -50,7 +51,14 @@ std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
          it.increment(code)) {
         std::error_code fileCode;
         if (it->is_regular_file(fileCode) && it->path().extension() == extension) {
-            files.push_back(std::filesystem::path(subfolder) / it->path().filename());
+            const std::filesystem::path relative =
+                std::filesystem::path(subfolder) / it->path().filename();
+            if (std::string problem = ContentPathProblem(folder_, relative.generic_string());
+                !problem.empty()) {
+                errors_.Add(ShownName(relative), "", std::move(problem));
+                continue;
+            }
+            files.push_back(relative);
         }
     }
     // Directory order differs between machines; which of two same-named things wins must not.
@@ -141,8 +149,22 @@ bool ContentLoader::LoadScreens() {
         if (!fields.Has("layout"))
             fields.Error("needs a \"layout\", a file such as layouts/menu.json");
         if (!hasIndex || !hasLayout) continue;
+        // Screens are loaded by number, 0 first, so a number past the list's length leaves a
+        // gap that no screen fills.
+        if (static_cast<size_t>(index) >= list->size()) {
+            fields.KeyError("index", "is " + std::to_string(index) +
+                                         ", past the last screen: the " +
+                                         std::to_string(list->size()) +
+                                         " screens listed are numbered from 0 to " +
+                                         std::to_string(list->size() - 1) + ", without gaps");
+            continue;
+        }
         if (screens_.contains(index)) {
             fields.Error("another entry already has index " + std::to_string(index));
+            continue;
+        }
+        if (std::string problem = ContentPathProblem(folder_, layout); !problem.empty()) {
+            fields.Error("the layout " + problem);
             continue;
         }
         auto screen = std::make_shared<ScreenLayout>(engine_, folder_ / layout, ShownName(layout));

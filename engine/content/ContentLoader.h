@@ -39,8 +39,9 @@ public:
     std::string ShownName(const std::filesystem::path& relative) const;
 
 private:
-    // The files of a subfolder with that extension, in name order; none when it is absent.
-    std::vector<std::filesystem::path> FilesIn(const char* subfolder, const char* extension) const;
+    // The files of a subfolder with that extension, in name order; none when it is absent. A
+    // link that leads out of the content folder is a fault, and left out.
+    std::vector<std::filesystem::path> FilesIn(const char* subfolder, const char* extension);
     void LoadClips();
     void LoadTemplates();
     bool LoadScreens();

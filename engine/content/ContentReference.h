@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -32,5 +34,10 @@ struct ReferenceScope {
 
 // Why the reference points at nothing it can use, or "" when it is fine or cannot be known.
 std::string CheckReference(const ContentReference& reference, const ReferenceScope& scope);
+
+// Why a file that content names may not be opened: the path is empty or absolute, or it leads
+// out of the content folder, by ".." or through a link that points elsewhere. "" when the file
+// lies inside (whether it exists is for the reader to say). The rule level pictures follow.
+std::string ContentPathProblem(const std::filesystem::path& folder, std::string_view path);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/ShortText.h"
 #include "engine/content/ContentErrors.h"
 
 namespace engine {
@@ -42,12 +43,44 @@ std::optional<Color> ParseHexColor(const std::string& text) {
 }
 
 // The parser's own words, without its "[json.exception.parse_error.101] " prefix.
+// Long enough for any words of the parser's, short enough for one line.
+constexpr size_t kMaxParserWords = 300;
+
+// The parser's words for what was wrong, without its prefix and its position (told from the
+// byte instead), and with the text it quotes cut to a short prefix: it quotes all it last
+// read, which for a string never closed is the rest of the file.
 std::string ParserMessage(const std::exception& error) {
     std::string text = error.what();
-    if (text.rfind("[json.exception.", 0) == 0) {
+    if (text.starts_with("[json.exception.")) {
         const size_t end = text.find("] ");
         if (end != std::string::npos) text.erase(0, end + 2);
     }
+    if (text.starts_with("parse error")) {
+        const size_t colon = text.find(": ");
+        if (colon != std::string::npos) text.erase(0, colon + 2);
+    }
+    // "…; last read: 'TOKEN'" or "…; last read: 'TOKEN'; expected ']'" from a syntax error,
+    // "number overflow parsing 'TOKEN'" from a number too large.
+    size_t open = text.find("; last read: '");
+    // A syntax error's other quotes are the parser's names of tokens, short and its own.
+    if (open == std::string::npos && !text.starts_with("syntax error")) open = text.find(" '");
+    if (open != std::string::npos) {
+        const size_t tokenStart = text.find('\'', open) + 1;
+        size_t tokenEnd = text.size();
+        std::string after;
+        const size_t expected = text.rfind("'; expected ");
+        if (expected != std::string::npos && expected >= tokenStart &&
+            text.size() - expected < 64) {
+            tokenEnd = expected;
+            after = text.substr(expected + 1);
+        } else if (text.ends_with('\'') && text.size() > tokenStart) {
+            tokenEnd = text.size() - 1;
+        }
+        text = text.substr(0, tokenStart - 1) +
+               QuotedPrefix(std::string_view(text).substr(tokenStart, tokenEnd - tokenStart)) +
+               after;
+    }
+    if (text.size() > kMaxParserWords) text = text.substr(0, kMaxParserWords) + "…";
     return text;
 }
 
@@ -390,10 +423,11 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
         if (MaxNesting(text) <= kMaxJsonDepth) return nlohmann::json::parse(text);
         return nlohmann::json::parse(text, limitDepth);
     } catch (const nlohmann::json::parse_error& error) {
-        errors.Add(shownName, "",
-                   fault == JsonFault::PositionOnly
-                       ? "not valid JSON at " + Position(text, error.byte)
-                       : "not valid JSON: " + ParserMessage(error));
+        errors.Add(
+            shownName, "",
+            fault == JsonFault::PositionOnly
+                ? "not valid JSON at " + Position(text, error.byte)
+                : "not valid JSON at " + Position(text, error.byte) + ": " + ParserMessage(error));
     } catch (const nlohmann::json::exception& error) {
         errors.Add(shownName, "",
                    fault == JsonFault::PositionOnly ? std::string("not valid JSON")

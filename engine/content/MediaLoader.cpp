@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/ContentErrors.h"
+#include "engine/content/ContentReference.h"
 #include "engine/content/ImageHeader.h"
 #include "engine/content/JsonFields.h"
 #include "engine/core/Assets.h"
@@ -102,7 +103,9 @@ void MediaLoader::LoadTexture(const nlohmann::json& entry, size_t number) {
 
     std::error_code code;
     const std::filesystem::path path = folder_ / file;
-    if (!std::filesystem::is_regular_file(path, code)) {
+    if (std::string problem = ContentPathProblem(folder_, file); !problem.empty()) {
+        fields.Error("the file " + problem);
+    } else if (!std::filesystem::is_regular_file(path, code)) {
         fields.Error("the file " + Quoted(file) + " is missing");
     } else if (auto texture = ReadTexture(platform_, path, name)) {
         assets_.AddTexture(std::move(texture));
@@ -205,6 +208,11 @@ void MediaLoader::LoadSounds() {
         const std::string name = file.stem().string();
         if (assets_.FindSound(name)) {
             errors_.Add(shown, "", "another sound is already named " + Quoted(name));
+            continue;
+        }
+        const std::string relative = "sounds/" + file.filename().string();
+        if (std::string problem = ContentPathProblem(folder_, relative); !problem.empty()) {
+            errors_.Add(shown, "", std::move(problem));
             continue;
         }
         const int soundId = platform_.LoadSound(file);

@@ -125,8 +125,8 @@ std::vector<FaultCase> Cases() {
           kFile + R"(level "Level_2_": "solvedWords" should be a list of true or false)"}},
         {"malformed JSON",
          "{\"levels\": [\n  {\"name\": \"Level_1_\",}\n]}",
-         {kFile + "not valid JSON: parse error at line 2, column 23: syntax error while parsing "
-                  "object key - unexpected '}'; expected string literal"}},
+         {kFile + "not valid JSON at line 2, column 23: syntax error while parsing object key - "
+                  "unexpected '}'; expected string literal"}},
         {"no levels.json", "", {kFile + "the file is missing"}},
         {"wrong types and values out of range",
          R"({"levels": [)" +

@@ -64,8 +64,8 @@ std::string Layout(const std::string& objects) {
 const FaultCase kCases[] = {
     {"malformed JSON",
      {{"layouts/a.json", "{\"objects\": [\n  {\"name\": \"Play\",}\n]}"}},
-     {"content/layouts/a.json: not valid JSON: parse error at line 2, column 19: syntax error "
-      "while parsing object key - unexpected '}'; expected string literal"}},
+     {"content/layouts/a.json: not valid JSON at line 2, column 19: syntax error while parsing "
+      "object key - unexpected '}'; expected string literal"}},
     {"unknown component type",
      {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "Buton"}]})")}},
      {R"(content/layouts/a.json: object "Play": unknown component type "Buton")"}},
@@ -183,6 +183,11 @@ const FaultCase kCases[] = {
       R"(numbers, the time not below 0)",
       R"(content/clips/c.json: clip 2: needs a "name" text)",
       R"(content/clips/c.json: clip "Spin": a looping clip needs a length above 0)"}},
+    {"screens: an index past the list leaves a gap",
+     {{"screens.json", R"({"screens": [{"index": 0, "layout": "layouts/a.json"},
+                                        {"index": 2147483647, "layout": "layouts/a.json"}]})"}},
+     {R"(content/screens.json: screen entry 2: "index" is 2147483647, past the last screen: the )"
+      R"(2 screens listed are numbered from 0 to 1, without gaps)"}},
     {"screens: missing layout file, duplicate index, wrong shape",
      {{"screens.json", R"({"screens": [{"index": 0, "layout": "layouts/gone.json"},
                                         {"index": 0, "layout": "layouts/a.json"},
@@ -204,11 +209,116 @@ TEST_F(ContentFaultsTest, EachFaultIsOneLineNamingFileAndObject) {
     }
 }
 
+TEST_F(ContentFaultsTest, PathsThatLeaveTheContentFolderAreFaultsAndNothingThereIsOpened) {
+    // Beside the content folder: files that would load without a word if they were opened, but
+    // for the one component that tells it.
+    std::ofstream(base / "outside.json")
+        << R"({"objects": [{"name": "Spy", "components": [{"type": "Secret"}]}],
+              "templates": [{"name": "Spy", "components": [{"type": "Secret"}]}]})";
+    const std::filesystem::path fixtures = STILLFRAME_TEST_FIXTURES;
+    std::filesystem::copy_file(fixtures / "puzzle-levels/pictures/01.png", base / "outside.png");
+    std::filesystem::copy_file(fixtures / "levels-titles/sounds/Light Up.wav",
+                               base / "outside.wav");
+    const std::string outside = (base / "outside").string();
+    const auto screen = [](const std::string& layout) {
+        return R"({"screens": [{"index": 0, "layout": ")" + layout + R"("}]})";
+    };
+    const auto texture = [](const std::string& file) {
+        return R"({"textures": [{"name": "t", "file": ")" + file + R"("}]})";
+    };
+    const std::string leads = " leads out of the content folder; files must be inside it";
+    const std::string absolute = " is an absolute path; give it from the content folder";
+    const struct {
+        const char* what;
+        Files files;
+        std::map<std::string, std::string> links;  // path in the folder -> what it points at
+        std::string expected;
+    } cases[] = {
+        {"a layout up through ..",
+         {{"screens.json", screen("layouts/../../outside.json")}},
+         {},
+         R"(content/screens.json: screen entry 1: the layout "layouts/../../outside.json")" +
+             leads},
+        {"a layout by absolute path",
+         {{"screens.json", screen(outside + ".json")}},
+         {},
+         "content/screens.json: screen entry 1: the layout \"" + outside + ".json\"" + absolute},
+        {"a layout through a link",
+         {{"screens.json", screen("layouts/link.json")}},
+         {{"layouts/link.json", outside + ".json"}},
+         R"(content/screens.json: screen entry 1: the layout "layouts/link.json")" + leads},
+        {"a template through a link",
+         {},
+         {{"templates/link.json", outside + ".json"}},
+         R"(content/templates/link.json: "templates/link.json")" + leads},
+        {"a picture up through ..",
+         {{"images.json", texture("../outside.png")}},
+         {},
+         R"(content/images.json: texture "t": the file "../outside.png")" + leads},
+        {"a picture by absolute path",
+         {{"images.json", texture(outside + ".png")}},
+         {},
+         "content/images.json: texture \"t\": the file \"" + outside + ".png\"" + absolute},
+        {"a picture through a link",
+         {{"images.json", texture("images/link.png")}},
+         {{"images/link.png", outside + ".png"}},
+         R"(content/images.json: texture "t": the file "images/link.png")" + leads},
+        {"a sound through a link",
+         {},
+         {{"sounds/link.wav", outside + ".wav"}},
+         R"(content/sounds/link.wav: "sounds/link.wav")" + leads},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        Files files = c.files;
+        files.try_emplace("layouts/a.json", R"({"objects": []})");
+        Write(files);
+        for (const auto& [link, target] : c.links) {
+            std::filesystem::create_directories((folder / link).parent_path());
+            std::filesystem::create_symlink(target, folder / link);
+        }
+        EXPECT_EQ(ValidateContent(folder), std::vector<std::string>{c.expected});
+    }
+}
+
 TEST_F(ContentFaultsTest, TooDeepAFileIsRefusedNotFollowed) {
     Write({{"layouts/a.json", std::string(100000, '[') + std::string(100000, ']')}});
     EXPECT_EQ(ValidateContent(folder),
               std::vector<std::string>{"content/layouts/a.json: lists and objects nest more than "
                                        "200 levels deep"});
+}
+
+TEST_F(ContentFaultsTest, TextThatIsNotJsonIsToldInWordsWithAShortQuote) {
+    const size_t huge = 1024 * 1024;
+    const std::string a59(59, 'a'), tail = "…\" (" + std::to_string(huge + 1) + " bytes)";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"a text never closed", "{\"objects\": [{\"name\": \"" + std::string(huge, 'a'),
+         "not valid JSON at line 1, column " + std::to_string(huge + 24) +
+             ": syntax error while parsing value - invalid "
+             "string: missing closing quote; last read: \"\"" +
+             a59 + tail},
+        {"a number that ends badly", "{\"objects\": [\n 1" + std::string(huge, '0') + "e]}",
+         "not valid JSON at line 2, column " + std::to_string(huge + 4) +
+             ": syntax error while parsing value - invalid number; "
+             "expected '+', '-', or digit after exponent; last read: \"1" +
+             std::string(59, '0') + "…\" (" + std::to_string(huge + 3) + " bytes)"},
+        {"a number too large", "{\"objects\": [1" + std::string(huge, '0') + "]}",
+         "not valid JSON: number overflow parsing \"1" + std::string(59, '0') + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        Write({{"layouts/a.json", c.text}});
+        const std::vector<std::string> faults = ValidateContent(folder);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_TRUE(faults[0] == "content/layouts/a.json: " + c.expected)
+            << faults[0].substr(0, 300);
+    }
 }
 
 TEST_F(ContentFaultsTest, RunningGameLogsFaultsAndBuildsTheRest) {
@@ -251,7 +361,7 @@ TEST_F(ContentFaultsTest, UnreadableLayoutIsAnEmptyScreen) {
     ASSERT_TRUE(loader.Load());
     EXPECT_FALSE(engine.LoadScreenNow(0));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_TRUE(log.Errors()[0].starts_with("content/layouts/a.json: not valid JSON: parse error"))
+    EXPECT_TRUE(log.Errors()[0].starts_with("content/layouts/a.json: not valid JSON at line 1"))
         << log.Errors()[0];
     EXPECT_TRUE(engine.GetScene().Roots().empty());
 }
