@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -123,7 +124,10 @@ TEST_F(SceneDumpTest, ListsEveryObjectInTreeOrderWithItsState) {
     const auto file = folder_ / "scene.json";
     ASSERT_EQ(stillframe::SceneDump(engine).WriteTo(file), "");
     const json dump = ReadJson(file);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "scene.json.tmp"));
+    // Nothing beside it: the temporary it was written to is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
 
     EXPECT_EQ(dump.at("screen"), -1);
     EXPECT_EQ(dump.at("frame"), 1);

@@ -41,7 +41,12 @@ TEST_F(ShotCommandTest, WritesTheWholeScreenAsAPngWithWhatIsOnIt) {
     // A drawn menu, not an empty picture: many colours, from its texts' smoothing among them.
     std::set<uint32_t> colours(picture->Pixels().begin(), picture->Pixels().end());
     EXPECT_GT(colours.size(), 20u);
-    EXPECT_FALSE(fs::exists(folder_ / "menu.png.partial"));
+    // Nothing beside it but the script and the data folder: the temporary it was written to is
+    // gone.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"data", "menu.png", "script.txt"}));
 }
 
 TEST_F(ShotCommandTest, BadShotsStopTheScriptWithTheirReason) {
