@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -18,20 +20,44 @@ constexpr std::array<std::pair<PurchaseFailureReason, std::string_view>, 3> kRea
     {PurchaseFailureReason::ProductUnavailable, "ProductUnavailable"},
 }};
 
-// Orders are numbered in the order they were paid; a key that is not a number (a hand edit)
-// sorts first and is still delivered, so it cannot block the others.
-long OrderNumber(std::string_view key) {
-    long number = 0;
+// Far beyond any player's purchases, and far enough below the limit of 64 bits that counting
+// on from any order number never wraps.
+constexpr int64_t kLastOrderNumber = 1'000'000'000'000'000;
+
+// Orders are numbered from 1 in the order they were paid. A key that is no such number (a hand
+// edit, a damaged file) is 0: it sorts first and is still delivered, so it cannot block the
+// others, and it never moves the numbering.
+int64_t OrderNumber(std::string_view key) {
+    int64_t number = 0;
     const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
-    return error == std::errc() && end == key.data() + key.size() ? number : 0;
+    const bool whole = error == std::errc() && end == key.data() + key.size();
+    return whole && number >= 1 && number <= kLastOrderNumber ? number : 0;
+}
+
+// A key as an error line may quote it: short, and printable.
+std::string ShownKey(std::string_view key) {
+    constexpr size_t kShown = 24;
+    std::string shown = "\"";
+    for (const char c : key.substr(0, kShown))
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    shown += key.size() > kShown ? "\"..." : "\"";
+    return shown;
 }
 
 }  // namespace
 
 PurchaseService::PurchaseService(engine::Engine& engine)
     : engine_(engine), orders_(engine.Store().Table(kOrdersTable)) {
-    for (const std::string& key : orders_.Keys())
-        nextOrder_ = std::max(nextOrder_, OrderNumber(key) + 1);
+    for (const std::string& key : orders_.Keys()) {
+        const int64_t number = OrderNumber(key);
+        nextOrder_ = std::max(nextOrder_, number + 1);
+        if (number == 0) {
+            engine.GetLog().Error(std::string(kOrdersTable) + ": the order " + ShownKey(key) +
+                                  " is not an order number from 1 to " +
+                                  std::to_string(kLastOrderNumber) +
+                                  "; it is delivered first and numbers no later order");
+        }
+    }
     serviceId_ = engine_.AddService([this] { Poll(); }, [this] { return IsBusy(); });
 }
 

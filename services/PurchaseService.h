@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -94,7 +95,7 @@ private:
     std::deque<Failure> failures_;
     std::weak_ptr<engine::Lifetime> owner_;
     Listener listener_;
-    long nextOrder_ = 1;
+    int64_t nextOrder_ = 1;
     int serviceId_ = 0;
 };
 

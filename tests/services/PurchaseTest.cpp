@@ -197,6 +197,52 @@ TEST_F(PurchaseTest, AnOrderWaitsForTheShop) {
     EXPECT_TRUE(store->UnconfirmedOrders().empty());
 }
 
+// The journal's keys are the store's own, but a damaged file or a hand edit can hold anything:
+// each row is still one paid order, credited once, and a new order never takes a row's key.
+TEST_F(PurchaseTest, AnyKeyInTheJournalIsCreditedOnceAndNewOrdersGoOnAfterIt) {
+    const struct {
+        const char* key;
+        bool told;  // as a key that is not an order number
+    } cases[] = {
+        {"9223372036854775807", true},
+        {"9223372036854775808", true},
+        {"99999999999999999999", true},
+        {"1000000000000001", true},
+        {"-1", true},
+        {"0", true},
+        {"1e3", true},
+        {"", true},
+        {"order", true},
+        {"1000000000000000", false},
+        {"00012", false},
+        {"7", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string("key \"") + each.key + "\"");
+        fs::remove_all(folder);
+        {
+            auto file = engine::KeyValueStore::Open(folder, log);
+            file->SetInt(Keys::kHintBalance, 3);
+            file->Table(PurchaseService::kOrdersTable).SetString(each.key, "brenvoy_hints_100");
+            ASSERT_TRUE(file->Commit());
+        }
+        log.Clear();
+        Start();
+        EXPECT_EQ(Balance(), 103);
+        EXPECT_TRUE(store->UnconfirmedOrders().empty());
+        EXPECT_EQ(log.Errors().size(), each.told ? 1u : 0u);
+
+        // A purchase now is a new row, credited once, and so is the next start's journal.
+        EXPECT_EQ(store->BuyAndConfirm("brenvoy_hints_250"), "");
+        ASSERT_EQ(store->UnconfirmedOrders().size(), 1u);
+        EXPECT_NE(store->UnconfirmedOrders().front(), each.key);
+        game->RunFrame();
+        Start();
+        game->RunFrame();
+        EXPECT_EQ(Balance(), 353);
+    }
+}
+
 // The child plays up to a kill point, says so through the pipe and waits to be killed.
 enum class KillPoint { Paid, PaidAndCommitted, Credited, CreditedAndCommitted };
 
