@@ -13,14 +13,15 @@ KeyValueStore::KeyValueStore(Log& log, std::filesystem::path path, std::unique_p
 KeyValueStore::~KeyValueStore() = default;
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& folder, Log& log) {
-    std::vector<StoreRow> rows;
-    std::unique_ptr<StoreFile> file = StoreFile::Open(folder, log, rows);
+    StoreContents contents;
+    std::unique_ptr<StoreFile> file = StoreFile::Open(folder, log, contents);
     std::unique_ptr<KeyValueStore> store(
         new KeyValueStore(log, folder / StoreFile::kFileName, std::move(file)));
-    store->table_.reserve(rows.size());
-    for (StoreRow& row : rows) {
+    store->table_.reserve(contents.prefs.size());
+    for (StoreRow& row : contents.prefs) {
         store->table_.insert_or_assign(std::move(row.key), Entry{std::move(row.value)});
     }
+    store->memoryTables_ = std::move(contents.tables);
     return store;
 }
 
@@ -98,7 +99,12 @@ StoreTable& KeyValueStore::Table(std::string_view name) {
     if (!IsTableName(name)) {
         log_.Error("The store table name \"" + std::string(name) +
                    "\" is not [a-z_]+; its records will not be saved");
-    } else if (file_) {
+    } else if (!file_) {
+        if (auto seeded = memoryTables_.find(name); seeded != memoryTables_.end()) {
+            rows = std::move(seeded->second);
+            memoryTables_.erase(seeded);
+        }
+    } else {
         std::string movedAside;
         fileTable = file_->OpenTable(name, rows, movedAside);
         if (fileTable < 0) {

@@ -25,8 +25,9 @@ class Log;
 class KeyValueStore {
 public:
     // Opens or creates <folder>/prefs.sqlite. Never fails: a bad file is moved aside with one
-    // error line and the store starts empty; an unwritable folder gives one error line and a
-    // store kept in memory only.
+    // error line and the store starts with whatever of it still reads (empty when nothing
+    // does); a folder or file the game may not write gives one error line and a store kept in
+    // memory only, holding what the file holds, the service tables' rows included.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder, Log& log);
     // A store kept only in memory, for tests and for when nothing can be written.
     static std::unique_ptr<KeyValueStore> InMemory(Log& log);
@@ -93,6 +94,9 @@ private:
     std::vector<PrefsMap::value_type*> pending_;
     bool cleared_ = false;
     std::map<std::string, std::unique_ptr<StoreTable>, std::less<>> tables_;
+    // In memory only: the service tables' rows read from a file the game may not write, each
+    // handed to its table when a service first asks for it.
+    std::map<std::string, std::vector<StoreRow>, std::less<>> memoryTables_;
     bool commitFailing_ = false;
 };
 

@@ -3,14 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/store/StoreFolder.h"
+#include "engine/store/StoreSalvage.h"
 #include "engine/store/StoreSql.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +18,7 @@ namespace engine {
 using storesql::ColumnText;
 using storesql::Exec;
 using storesql::Query;
+using namespace storefolder;
 
 namespace {
 
@@ -28,12 +27,6 @@ constexpr std::string_view kPrefs = "prefs";
 // Opening may meet another process reading the file (a player's backup tool, sqlite3 by
 // hand), so it waits a little. A frame's commit never waits: the next frame retries.
 constexpr int kOpenBusyMs = 1000;
-
-// SQLite finds a database's companions by these suffixes, so a file moved aside keeps them
-// under the same suffixes and still opens with its log.
-constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
-
-constexpr int kMaxAsideNumber = 10000;
 
 #ifdef __EMSCRIPTEN__
 // In a browser the file lives in memory and reaches IndexedDB whole, between frames
@@ -54,89 +47,12 @@ struct CloseConnection {
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
-// quick_check reports over several lines, headed by the schema's name; a log line is one.
+// integrity_check reports over several lines, headed by the schema's name; a log line is one.
 std::string OneLine(std::string text) {
     constexpr std::string_view kHeading = "*** in database main ***\n";
     if (text.starts_with(kHeading)) text.erase(0, kHeading.size());
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
-}
-
-bool CanWriteIn(const fs::path& folder, std::string& error) {
-    const fs::path probe = folder / (std::string(StoreFile::kFileName) + ".probe");
-    std::FILE* stream = std::fopen(probe.c_str(), "wb");
-    if (!stream) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::fclose(stream);
-    std::error_code ignored;
-    fs::remove(probe, ignored);
-    return true;
-}
-
-// SQLite would open a -wal beside the file, and rebuild its -shm, before it noticed that the
-// file is not a database; looking at the header first leaves such a file and its companions
-// exactly as they were. Empty means new, not bad.
-bool HasDatabaseHeader(const fs::path& file, std::string& why) {
-    constexpr std::string_view kMagic("SQLite format 3\0", 16);
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) {
-        why = std::string("cannot be read (") + std::strerror(errno) + ")";
-        return false;
-    }
-    char header[kMagic.size()];
-    const std::size_t bytes = std::fread(header, 1, sizeof header, stream);
-    std::fclose(stream);
-    if (bytes == 0 || std::string_view(header, bytes) == kMagic) return true;
-    why = "is not a database";
-    return false;
-}
-
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-    fs::path result = file;
-    result += std::string(suffix);
-    return result;
-}
-
-bool Exists(const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
-// Moves the file and its companions to the first prefs.sqlite.bad-N free for all of them,
-// so an earlier bad file is never overwritten. Companions must go too: a log left behind
-// would be replayed into the fresh file.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
-    for (int number = 1; number <= kMaxAsideNumber; ++number) {
-        const fs::path candidate = WithSuffix(file, ".bad-" + std::to_string(number));
-        bool free = !Exists(candidate);
-        for (const char* companion : kCompanions) {
-            free = free && !Exists(WithSuffix(candidate, companion));
-        }
-        if (!free) continue;
-
-        std::error_code ec;
-        fs::rename(file, candidate, ec);
-        if (ec) {
-            error = ec.message();
-            return false;
-        }
-        aside = candidate;
-        for (const char* companion : kCompanions) {
-            const fs::path from = WithSuffix(file, companion);
-            if (!Exists(from)) continue;
-            fs::rename(from, WithSuffix(candidate, companion), ec);
-            if (ec) {
-                error = "moved it to " + candidate.string() + " but not " + from.string() + " (" +
-                        ec.message() + ")";
-                return false;
-            }
-        }
-        return true;
-    }
-    error = "every name up to .bad-" + std::to_string(kMaxAsideNumber) + " is taken";
-    return false;
 }
 
 }  // namespace
@@ -146,10 +62,24 @@ struct StoreFile::Attempt {
     // The file itself is at fault (as opposed to the disk or the folder): move it aside.
     bool fileIsBad = false;
     std::string why;
+    // The file reads but may not be written.
+    bool readOnly = false;
+    // A bad file's rows that still read, found when the damage is inside a sound database.
+    std::vector<storesalvage::Table> salvaged;
+
+    static Attempt Refused(std::string why) {
+        Attempt attempt;
+        attempt.why = std::move(why);
+        return attempt;
+    }
 };
 
 StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow>& rows) {
-    auto bad = [](std::string why) { return Attempt{nullptr, true, std::move(why)}; };
+    auto bad = [](std::string why) {
+        Attempt attempt = Attempt::Refused(std::move(why));
+        attempt.fileIsBad = true;
+        return attempt;
+    };
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     const bool existed = fs::exists(status);
@@ -165,6 +95,7 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
         sqlite3_open_v2(file.c_str(), &raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
+    const bool opened = rc == SQLITE_OK;
     // Only an existing file can be at fault; when a new one fails, the disk or folder is.
     auto refused = [&](int code) {
         const std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
@@ -173,7 +104,11 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
                 if (existed) return bad("is not a database");
                 break;
             case SQLITE_CORRUPT:
-                if (existed) return bad("is damaged (" + message + ")");
+                if (existed) {
+                    Attempt damaged = bad("is damaged (" + message + ")");
+                    if (opened) damaged.salvaged = storesalvage::ReadTables(raw);
+                    return damaged;
+                }
                 break;
             case SQLITE_CANTOPEN:
             case SQLITE_PERM:
@@ -183,11 +118,13 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
             default:
                 break;
         }
-        return Attempt{nullptr, false, message};
+        return Attempt::Refused(message);
     };
     if (rc != SQLITE_OK) return refused(rc);
     if (sqlite3_db_readonly(raw, "main") == 1) {
-        return existed ? bad("is write-protected") : Attempt{nullptr, false, "read-only"};
+        Attempt readOnly = Attempt::Refused("is write-protected");
+        readOnly.readOnly = existed;
+        return readOnly;
     }
     // Until the file has passed, closing it must not checkpoint a log into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -199,12 +136,20 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
                [&](sqlite3_stmt* statement) { shape = sqlite3_column_int(statement, 0); });
     if (rc != SQLITE_OK) return refused(rc);
     if (shape == 0) return bad("holds a prefs table of another shape");
-    if (shape == 1) {
+    if (existed) {
+        // The full check, not quick_check: a row whose index entry disagrees with it passes
+        // the quick one, and every write of that key would then go to a row no read finds.
         std::string check;
-        rc = Query(raw, "PRAGMA quick_check(1)",
+        rc = Query(raw, "PRAGMA integrity_check(1)",
                    [&](sqlite3_stmt* statement) { check = ColumnText(statement, 0); });
         if (rc != SQLITE_OK) return refused(rc);
-        if (check != "ok") return bad("is damaged (" + OneLine(check) + ")");
+        if (check != "ok") {
+            Attempt damaged = bad("is damaged (" + OneLine(check) + ")");
+            damaged.salvaged = storesalvage::ReadTables(raw);
+            return damaged;
+        }
+    }
+    if (shape == 1) {
         rc = storesql::LoadRows(raw, kPrefs, rows);
         if (rc != SQLITE_OK) return refused(rc);
     }
@@ -219,21 +164,23 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
                [&](sqlite3_stmt* statement) { mode = ColumnText(statement, 0); });
     if (rc != SQLITE_OK) return refused(rc);
     if (mode != kJournalMode) {
-        return Attempt{nullptr, false, "no " + std::string(kJournalName) + " (" + mode + ")"};
+        return Attempt::Refused("no " + std::string(kJournalName) + " (" + mode + ")");
     }
     rc = Exec(raw, "PRAGMA synchronous = NORMAL");
     if (rc == SQLITE_OK && shape == -1) rc = Exec(raw, storesql::CreateTable(kPrefs).c_str());
     if (rc != SQLITE_OK) return refused(rc);
 
     std::unique_ptr<StoreFile> store(new StoreFile(db.release()));
-    if (!store->Prepare()) return Attempt{nullptr, false, store->LastError()};
+    if (!store->Prepare()) return Attempt::Refused(store->LastError());
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(raw, 0);
-    return Attempt{std::move(store), false, {}};
+    Attempt ready;
+    ready.file = std::move(store);
+    return ready;
 }
 
 std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& folder, Log& log,
-                                           std::vector<StoreRow>& rows) {
+                                           StoreContents& contents) {
     const fs::path file = folder / kFileName;
     const std::string name = file.string();
     std::error_code ec;
@@ -243,14 +190,37 @@ std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& folder, Log& log,
                   kNotSaved);
         return nullptr;
     }
+    // What the game may not write it reads once, through a copy, and plays on in memory.
+    auto readOnly = [&](const std::string& what, bool withLog) {
+        std::string error;
+        const int count = ReadThroughCopy(file, withLog, contents, error);
+        const std::string read =
+            count < 0 ? ", and " + name + " " + error
+                      : ": playing on with the " + std::to_string(count) + " rows of " + name;
+        log.Error(what + read + kNotSaved);
+        return nullptr;
+    };
+    if (std::string companion = ForeignCompanion(file); !companion.empty()) {
+        return readOnly(companion + ", not the game's own log, and is left alone", false);
+    }
     if (std::string error; !CanWriteIn(folder, error)) {
-        log.Error("Cannot write in the data folder " + folder.string() + " (" + error + ")" +
-                  kNotSaved);
+        const std::string what =
+            "Cannot write in the data folder " + folder.string() + " (" + error + ")";
+        if (fs::is_regular_file(fs::symlink_status(file, ec))) return readOnly(what, true);
+        log.Error(what + kNotSaved);
         return nullptr;
     }
+    if (std::string protectedFile = WriteProtected(file); !protectedFile.empty()) {
+        return readOnly(protectedFile, true);
+    }
 
+    std::vector<StoreRow>& rows = contents.prefs;
     Attempt first = TryOpen(file, rows);
     if (first.file) return std::move(first.file);
+    if (first.readOnly) {
+        rows.clear();
+        return readOnly(name + " " + first.why, true);
+    }
     if (!first.fileIsBad) {
         log.Error("Cannot open " + name + " (" + first.why + ")" + kNotSaved);
         return nullptr;
@@ -268,8 +238,31 @@ std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& folder, Log& log,
                   " but cannot create a fresh one (" + fresh.why + ")" + kNotSaved);
         return nullptr;
     }
-    log.Error(name + " " + first.why + "; moved it to " + aside.string() +
-              " and started with empty preferences");
+    if (storesalvage::CountRows(first.salvaged) == 0) {
+        log.Error(name + " " + first.why + "; moved it to " + aside.string() +
+                  " and started with empty preferences");
+        return std::move(fresh.file);
+    }
+    const std::string kept = std::to_string(storesalvage::CountRows(first.salvaged));
+    if (storesalvage::WriteTables(fresh.file->db_, first.salvaged) != SQLITE_OK) {
+        // Its rows are still here to play on with, in memory.
+        log.Error(name + " " + first.why + "; moved it to " + aside.string() +
+                  " but cannot write its " + kept + " readable rows to a fresh one (" +
+                  sqlite3_errmsg(fresh.file->db_) + ")" + kNotSaved);
+        for (const storesalvage::Table& table : first.salvaged) {
+            if (table.name == kPrefs) {
+                rows = storesalvage::GameRows(table);
+            } else {
+                contents.tables[table.name] = storesalvage::GameRows(table);
+            }
+        }
+        return nullptr;
+    }
+    for (const storesalvage::Table& table : first.salvaged) {
+        if (table.name == kPrefs) rows = storesalvage::GameRows(table);
+    }
+    log.Error(name + " " + first.why + "; moved it to " + aside.string() + " and kept its " + kept +
+              " readable rows in a fresh file");
     return std::move(fresh.file);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,18 +24,27 @@ struct StoreRow {
     StoreValue value;
 };
 
+// What a store file holds that the game can read: its prefs and its service tables by name.
+struct StoreContents {
+    std::vector<StoreRow> prefs;
+    std::map<std::string, std::vector<StoreRow>, std::less<>> tables;
+};
+
 // The SQLite side of KeyValueStore: one prefs.sqlite, checked and loaded at open, written
 // only in whole transactions. Knows nothing of pending changes; KeyValueStore drives it.
 class StoreFile {
 public:
     static constexpr std::string_view kFileName = "prefs.sqlite";
 
-    // Opens or creates <folder>/prefs.sqlite and appends every row the game can read to rows.
-    // A bad file is moved aside and replaced by a fresh one. Returns null when nothing can be
-    // written there, with the reason logged as one error line; rows then holds what could
-    // still be read from a sound file, so a game run in memory starts from it.
+    // Opens or creates <folder>/prefs.sqlite and fills contents.prefs with every row the game
+    // can read (the service tables are read by OpenTable). A bad file is moved aside and
+    // replaced by a fresh one, which keeps every row of it that still reads when the file was
+    // a database with damage inside. Returns null when nothing can be written there (a folder
+    // or file the game may not write, a companion that is not the game's own), with one error
+    // line; contents then holds what could be read, the service tables' too, and the file is
+    // left exactly as it was, so a game run in memory starts from it.
     static std::unique_ptr<StoreFile> Open(const std::filesystem::path& folder, Log& log,
-                                           std::vector<StoreRow>& rows);
+                                           StoreContents& contents);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
