@@ -15,6 +15,14 @@ int HintBalance::Get() const {
 }
 
 void HintBalance::Add(int hints) {
+    Change(hints);
+}
+
+void HintBalance::Spend(int hints) {
+    Change(-static_cast<long long>(hints));
+}
+
+void HintBalance::Change(long long hints) {
     const long long sum = static_cast<long long>(Get()) + hints;
     store_.SetInt(Keys::kHintBalance,
                   static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));

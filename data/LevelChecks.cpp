@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/AnswerRowLayout.h"
+#include "data/ControlCharacters.h"
 #include "engine/base/Camera.h"
 
 namespace stillframe {
@@ -13,10 +15,7 @@ namespace LevelChecks {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
+    return '"' + ControlCharacters::Escaped(text) + '"';
 }
 
 // The folder as a comparable path: no trailing empty segment, links and dots resolved.
@@ -96,9 +95,22 @@ std::string RowProblem(std::string_view title, size_t characters) {
 
 }  // namespace
 
+NumberRange RangeOf(std::string_view key) {
+    for (const NumberRange& range : kNumberRanges) {
+        if (range.key == key) return range;
+    }
+    return {key, 0, std::numeric_limits<int>::max()};
+}
+
 size_t CountCharacters(std::string_view utf8) {
     // The parser has already refused ill-formed UTF-8, so counting lead bytes is exact.
     return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), IsLeadByte));
+}
+
+std::string ControlCharacterProblem(std::string_view text) {
+    const std::string found = ControlCharacters::First(text);
+    if (found.empty()) return {};
+    return Quoted(text) + " holds the control character " + found + ", which cannot be shown";
 }
 
 std::vector<std::string> TitleProblems(std::string_view title) {
@@ -107,6 +119,8 @@ std::vector<std::string> TitleProblems(std::string_view title) {
         problems.push_back("the title is empty");
         return problems;
     }
+    if (std::string problem = ControlCharacterProblem(title); !problem.empty())
+        problems.push_back(std::move(problem));
     const size_t characters = CountCharacters(title);
     if (characters > kMaxTitleCharacters) {
         problems.push_back(Quoted(title) + " has " + std::to_string(characters) +

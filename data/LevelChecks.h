@@ -16,11 +16,32 @@ inline constexpr size_t kMaxTitleCharacters = 24;
 // The letter pool draws its fillers from the first 27 letters of an alphabet.
 inline constexpr size_t kPoolAlphabetLetters = 27;
 
+// The range each of a level's whole numbers must keep: wide enough for any game an author
+// means, narrow enough that no price, reward or threshold comes near the limits of an int.
+struct NumberRange {
+    std::string_view key;
+    int min;
+    int max;
+};
+inline constexpr NumberRange kNumberRanges[] = {
+    {"howManyQuizSolvedNeedToUnlock", 0, 1000000},
+    {"startHints", 0, 1000000},
+    {"rewardHints", 0, 1000},
+    {"hintAddOneLetter", 0, 1000},
+    {"hintSolvePics", 0, 1000},
+};
+// The range of that key; a key without one may be any number from 0 up.
+NumberRange RangeOf(std::string_view key);
+
 // Characters as a player sees them: a Cyrillic letter is two bytes but one tile.
 size_t CountCharacters(std::string_view utf8);
 
-// Everything wrong with one title: empty, too long for the board, more than one line break,
-// nothing but marks to spell, a row of answer fields that runs past the screen's edge.
+// Why a text a player would see cannot be shown: it holds a control character.
+std::string ControlCharacterProblem(std::string_view text);
+
+// Everything wrong with one title: a control character, empty, too long for the board, more than
+// one line break, nothing but marks to spell, a row of answer fields that runs past the screen's
+// edge.
 std::vector<std::string> TitleProblems(std::string_view title);
 
 // Why an authored alphabet cannot fill the letter pool.

@@ -83,6 +83,16 @@ void CheckTitles(LevelReading& level, std::string_view key,
     }
 }
 
+// Names the level select and the language switch show, as authored (not padded).
+void CheckShownTexts(LevelReading& level, std::string_view key,
+                     const std::optional<std::vector<std::string>>& texts) {
+    if (!texts) return;
+    for (size_t i = 0; i < texts->size(); ++i) {
+        std::string problem = LevelChecks::ControlCharacterProblem((*texts)[i]);
+        if (!problem.empty()) level.EntryError(key, i, std::move(problem));
+    }
+}
+
 // Where a picture's file is read for the game: when its size is first needed, which is when it
 // is first shown. A file found faulty then is one error line, as the load would have told it,
 // and one clear pixel in its place, so the card behind the picture shows rather than a white
@@ -250,8 +260,10 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const auto names = RequiredTexts(reading, "nameOfLevel");
     out.shownNames = PerLanguage(reading, "nameOfLevel", names,
                                  names && !names->empty() ? names->front() : name);
-    out.languageNames =
-        PerLanguage(reading, "languagesName", RequiredTexts(reading, "languagesName"), "");
+    const auto languages = RequiredTexts(reading, "languagesName");
+    out.languageNames = PerLanguage(reading, "languagesName", languages, "");
+    CheckShownTexts(reading, "nameOfLevel", names);
+    CheckShownTexts(reading, "languagesName", languages);
 
     const auto previews = RequiredTexts(reading, "previewLevel");
     if (previews && previews->empty()) {
@@ -261,8 +273,10 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
                                 previews.value_or(std::vector<std::string>{}));
     if (out.previews.empty()) out.previews.push_back(nullptr);
 
-    for (const auto& [key, value] : kIntegers)
-        fields.Read(key, out.*value, 0);
+    for (const auto& [key, value] : kIntegers) {
+        const LevelChecks::NumberRange range = LevelChecks::RangeOf(key);
+        fields.Read(key, out.*value, range.min, range.max);
+    }
 
     const auto titles = RequiredTexts(reading, "words_List");
     const auto russian = RequiredTexts(reading, "language1");

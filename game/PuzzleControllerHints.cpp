@@ -47,7 +47,7 @@ void PuzzleController::RevealLetter() {
     const std::string& letter = titleCharacters_[static_cast<size_t>(drawn)];
     if (engine::TextMesh* text = LetterOf(field)) text->text = letter;
     if (engine::BoxCollider2D* collider = ColliderOf(field)) collider->SetEnabled(false);
-    Balance().Add(-cost);
+    Balance().Spend(cost);
     if (auto* sprite = field->GetComponent<engine::SpriteRenderer>()) sprite->color = kRevealedTint;
 
     for (int j = 0; j < kPoolSize; ++j) {
@@ -80,7 +80,8 @@ void PuzzleController::SolveTitle() {
         }
     }
     // One more than the popup shows, as the game has always charged.
-    Balance().Add(-(cost + 1));
+    Balance().Spend(cost);
+    Balance().Spend(1);
     flashSpentHints_ = true;
     ShowHintBalance();
 }

@@ -138,7 +138,7 @@ std::vector<FaultCase> Cases() {
              R"(, "Level_3_"]})",
          {kLevel + R"(: "nameOfLevel" should be a list of texts)",
           kLevel + R"(: "startHints" should be a whole number, not a text)",
-          kLevel + R"(: "hintSolvePics" should be at least 0, not -1)",
+          kLevel + R"(: "hintSolvePics" should be from 0 to 1000, not -1)",
           kLevel + R"(: "words_List" should be a list of texts)",
           kFile + "level 2: should be an object, not a text"}},
         {"unknown keys, in a level and in the file",
