@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/ControlCharacters.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/JsonFields.h"
 
@@ -27,8 +28,16 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string
             {"storeWebHost", &settings.storeWebHost},
         };
         engine::JsonFields fields(*json, errors, name, "");
-        for (const auto& [key, value] : keys)
-            fields.Read(key, *value);
+        for (const auto& [key, value] : keys) {
+            if (!fields.Read(key, *value)) continue;
+            // Only the character is named: the value may be the secret key. A value that holds
+            // one could carry a line break into a request or a link, so it is not used.
+            if (const std::string found = ControlCharacters::First(*value); !found.empty()) {
+                fields.KeyError(
+                    key, "holds the control character " + found + "; the setting is not used");
+                value->clear();
+            }
+        }
         fields.ReportUnknownKeys();
         for (const auto& [key, value] : keys) {
             if (!fields.Has(key)) fields.Error(std::string("needs \"") + key + "\"");
