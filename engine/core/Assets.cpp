@@ -13,6 +13,7 @@ auto FindIn(const Map& map, std::string_view name) -> decltype(map.begin()->seco
 }  // namespace
 
 void Assets::AddTexture(std::shared_ptr<Texture> texture) {
+    texture->UseCache(pictures_);
     textures_.insert_or_assign(texture->Name(), std::move(texture));
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/base/PictureCache.h"
 #include "engine/base/Texture.h"
 #include "engine/core/AnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -20,9 +21,10 @@ struct AudioClip {
 };
 
 // Everything loaded from content by name: textures, sprites, sounds, clips and templates. It
-// outlives screen loads.
+// outlives screen loads; the pictures' decoded pixels are kept in its cache, bounded.
 class Assets {
 public:
+    // A texture read from a file keeps its decoded pixels in Pictures().
     void AddTexture(std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> FindTexture(std::string_view name) const;
     void AddSprite(std::shared_ptr<const Sprite> sprite);
@@ -37,6 +39,12 @@ public:
     // Templates are detached trees: they are in no scene and nothing runs on them.
     void AddTemplate(std::unique_ptr<GameObject> root);
     const GameObject* FindTemplate(std::string_view name) const;
+    PictureCache& Pictures() { return *pictures_; }
+    template <class Visit>
+    void ForEachTexture(Visit visit) const {
+        for (const auto& [name, texture] : textures_)
+            visit(*texture);
+    }
 
 private:
     // Looked up by a view, without making a string of it.
@@ -55,6 +63,8 @@ private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;
+    // Shared with the textures, which may outlive these assets in a frame still to be drawn.
+    std::shared_ptr<PictureCache> pictures_ = std::make_shared<PictureCache>();
 };
 
 }  // namespace engine

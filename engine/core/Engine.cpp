@@ -57,6 +57,8 @@ bool Engine::LoadScreenNow(int index) {
         return false;
     }
     scene_.ClearForScreenLoad();
+    // The screen that went takes its pictures with it; the next one decodes what it draws.
+    assets_.Pictures().ReleaseAll();
     currentScreen_ = index;
     return builder->second(index);
 }

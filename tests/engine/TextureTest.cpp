@@ -7,6 +7,7 @@
 
 namespace {
 
+using engine::PictureCache;
 using engine::Texture;
 
 // A 3 × 2 texture whose pixel (x, y) holds 10 × y + x + 1.
@@ -77,6 +78,35 @@ TEST(TextureTest, ADeferredTextureIsMadeOnceOnFirstUse) {
     EXPECT_TRUE(texture->HasPixels());
     EXPECT_EQ(measured, 1);
     EXPECT_EQ(decoded, 1);
+}
+
+// Drawn at half its size, a picture holds half its pixels each way, each the average of those it
+// covers, where a clear pixel lends no colour; code that reads it gets it whole again, and once
+// code writes to it, the cache can no longer let it go.
+TEST(TextureTest, APictureDrawnSmallerHoldsFewerPixelsUntilCodeReadsIt) {
+    int decoded = 0;
+    const auto texture = Texture::Deferred(4, 2, "picture", [&] {
+        ++decoded;
+        return std::vector<uint32_t>{0xff0000ff, 0x00000000, 0x0000ffff, 0x0000ffff,
+                                     0xff0000ff, 0x00000000, 0x0000ffff, 0x0000ffff};
+    });
+    auto cache = std::make_shared<PictureCache>();
+    texture->UseCache(cache);
+    EXPECT_EQ(texture->PixelsToDraw(2, 1), (std::vector<uint32_t>{0xff000080, 0x0000ffff}));
+    EXPECT_EQ(texture->PixelWidth(), 2);
+    EXPECT_EQ(texture->Width(), 4);
+    EXPECT_EQ(cache->Bytes(), 8u);
+
+    EXPECT_EQ(texture->GetPixel(2, 1), 0x0000ffffu);
+    EXPECT_EQ(texture->PixelWidth(), 4);
+    EXPECT_EQ(cache->Bytes(), 32u);
+    EXPECT_EQ(decoded, 2);
+
+    texture->SetPixel(0, 0, 0x123456ff);
+    EXPECT_EQ(cache->Count(), 0u);
+    cache->ReleaseAll();
+    EXPECT_EQ(texture->GetPixel(0, 0), 0x123456ffu);
+    EXPECT_EQ(decoded, 2);
 }
 
 }  // namespace

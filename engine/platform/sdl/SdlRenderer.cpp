@@ -58,14 +58,19 @@ SdlRenderer::~SdlRenderer() {
     if (white_) SDL_DestroyTexture(white_);
 }
 
-SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture) {
+SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture, int width,
+                                    int height) {
+    // Every draw asks, so the picture counts as drawn and is decoded again if it was let go.
+    const std::vector<uint32_t>& pixels = texture->PixelsToDraw(width, height);
+    width = texture->PixelWidth();
+    height = texture->PixelHeight();
     Uploaded& uploaded = textures_[texture.get()];
     // Another texture may have been made where a dropped one lived.
     const bool same = uploaded.source.lock() == texture;
-    if (same && uploaded.revision == texture->Revision()) return uploaded.texture;
+    const bool sameSize = uploaded.width == width && uploaded.height == height;
+    if (same && sameSize && uploaded.revision == texture->Revision()) return uploaded.texture;
 
-    const int width = texture->Width(), height = texture->Height();
-    if (uploaded.texture && !same) {
+    if (uploaded.texture && (!same || !sameSize)) {
         SDL_DestroyTexture(uploaded.texture);
         uploaded.texture = nullptr;
     }
@@ -82,9 +87,10 @@ SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& textur
     }
     uploaded.source = texture;
     uploaded.revision = texture->Revision();
+    uploaded.width = width;
+    uploaded.height = height;
     if (!uploaded.texture) return nullptr;
     // Engine textures keep their rows bottom-up; SDL's go top-down.
-    const std::vector<uint32_t>& pixels = texture->Pixels();
     std::vector<uint32_t> flipped(pixels.size());
     for (int row = 0; row < height; ++row) {
         std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row) * width, width,
@@ -96,8 +102,10 @@ SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& textur
 }
 
 void SdlRenderer::ForgetDroppedTextures() {
+    // A picture whose pixels its cache let go is let go here too.
     std::erase_if(textures_, [](auto& entry) {
-        if (!entry.second.source.expired()) return false;
+        const std::shared_ptr<const Texture> source = entry.second.source.lock();
+        if (source && source->HasPixels()) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
@@ -129,15 +137,28 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
                 Copy(renderer_, white_, nullptr, destination, item.rotation);
                 break;
             case DrawKind::Image: {
-                if (!item.texture) break;
-                SDL_Texture* texture = TextureOf(item.texture);
+                if (!item.texture || item.source.width <= 0 || item.source.height <= 0) break;
+                // The whole texture at the size this draws it: in the output's pixels, and never
+                // fewer than the reference canvas gives it, so a small window does not blur it.
+                const float density = std::max(scale, 1.0f);
+                const float across = item.texture->Width() / item.source.width;
+                const float down = item.texture->Height() / item.source.height;
+                SDL_Texture* texture = TextureOf(
+                    item.texture,
+                    static_cast<int>(std::ceil(std::abs(item.rect.width) * across * density)),
+                    static_cast<int>(std::ceil(std::abs(item.rect.height) * down * density)));
                 if (!texture) break;
-                // Source rects count rows from the bottom; the uploaded copy from the top.
-                const int top = static_cast<int>(
-                    std::lround(item.texture->Height() - item.source.y - item.source.height));
-                const SDL_Rect source{static_cast<int>(std::lround(item.source.x)), top,
-                                      static_cast<int>(std::lround(item.source.width)),
-                                      static_cast<int>(std::lround(item.source.height))};
+                // Source rects count rows from the bottom, in the picture's own pixels; the
+                // uploaded copy from the top, in the pixels it was decoded at.
+                const float x = static_cast<float>(item.texture->PixelWidth()) /
+                                static_cast<float>(std::max(item.texture->Width(), 1));
+                const float y = static_cast<float>(item.texture->PixelHeight()) /
+                                static_cast<float>(std::max(item.texture->Height(), 1));
+                const float top = item.texture->Height() - item.source.y - item.source.height;
+                const SDL_Rect source{static_cast<int>(std::lround(item.source.x * x)),
+                                      static_cast<int>(std::lround(top * y)),
+                                      static_cast<int>(std::lround(item.source.width * x)),
+                                      static_cast<int>(std::lround(item.source.height * y))};
                 Tint(texture, item.color);
                 Copy(renderer_, texture, &source, destination, item.rotation);
                 break;

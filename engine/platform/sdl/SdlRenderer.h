@@ -32,10 +32,12 @@ private:
     struct Uploaded {
         std::weak_ptr<const Texture> source;
         uint64_t revision = 0;
+        int width = 0, height = 0;       // the pixels it was decoded at
         SDL_Texture* texture = nullptr;  // null when the renderer could not take it
     };
 
-    SDL_Texture* TextureOf(const std::shared_ptr<const Texture>& texture);
+    // The texture uploaded with at least width × height pixels for the whole of it.
+    SDL_Texture* TextureOf(const std::shared_ptr<const Texture>& texture, int width, int height);
     void ForgetDroppedTextures();
 
     SDL_Renderer* renderer_;
