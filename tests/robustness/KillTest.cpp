@@ -270,4 +270,68 @@ TEST_F(KillTest, AKillAtAnyMomentLosesNothingAndBreaksNothing) {
     std::printf("%d kills over %d games\n", killed, games);
 }
 
+// Two copies on one folder would each keep a balance of their own and write it over the
+// other's. A second copy started while one plays, or at the same moment, must be refused
+// before it touches the store, and the one that plays loses nothing when it is killed.
+TEST_F(KillTest, ASecondCopyOnTheSameFolderIsRefusedAndNothingIsLost) {
+    ASSERT_FALSE(folder_.empty());
+    constexpr int kRounds = 8;
+    int titles = 0;
+    for (const Level& level : levels_)
+        titles += level.titles;
+    std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
+    std::uniform_int_distribution<int> delay(0, static_cast<int>(kLongestKillDelay.count()));
+    int games = 1;
+    fs::path data = folder_ / "shared1";
+    std::set<std::string> solved;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", game " + std::to_string(games));
+        // A game near its end could be over before the second copy starts.
+        if (static_cast<int>(solved.size()) > titles / 2) {
+            data = folder_ / ("shared" + std::to_string(++games));
+            solved.clear();
+        }
+        BotRun first(data, folder_ / "first.txt");
+        ASSERT_TRUE(first.Started());
+        // Half the rounds start the second copy at once, racing the first for the folder.
+        if (round % 2 == 0) {
+            ASSERT_TRUE(first.WaitUntilPlaying(kStartTimeout)) << first.Output();
+        }
+        BotRun second(data, folder_ / "second.txt");
+        ASSERT_TRUE(second.Started());
+
+        BotRun* refused = nullptr;
+        BotRun* playing = nullptr;
+        for (const auto until = Clock::now() + kStartTimeout; !refused && Clock::now() < until;
+             std::this_thread::sleep_for(milliseconds(2))) {
+            const int firstCode = first.Wait(milliseconds(0));
+            const int secondCode = second.Wait(milliseconds(0));
+            if (secondCode == 2) {
+                refused = &second;
+                playing = &first;
+            } else if (firstCode == 2) {
+                refused = &first;
+                playing = &second;
+            } else if (firstCode != -1 && secondCode != -1) {
+                break;
+            }
+        }
+        ASSERT_NE(refused, nullptr) << "no copy was refused:\n"
+                                    << first.Output() << "\n"
+                                    << second.Output();
+        EXPECT_NE(refused->Output().find("is in use by another copy of the game"),
+                  std::string::npos)
+            << refused->Output();
+        EXPECT_EQ(refused->Output().find("autoplay: playing"), std::string::npos)
+            << refused->Output();
+        ASSERT_TRUE(playing->WaitUntilPlaying(kStartTimeout)) << playing->Output();
+        std::this_thread::sleep_for(milliseconds(delay(random)));
+        if (!playing->Kill()) {
+            ASSERT_EQ(playing->Wait(kFinishTimeout), 0) << playing->Output();
+        }
+        solved = Check(data, solved);
+        if (HasFailure()) return;
+    }
+}
+
 }  // namespace
