@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
+#include "app/MediaChecks.h"
 #include "app/Settings.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/ImageDecoder.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "sound/SoundNames.h"
 
 namespace stillframe {
@@ -58,6 +63,58 @@ void CheckSoundNames(const fs::path& folder, std::vector<std::string>& faults) {
     }
 }
 
+// Handed each picture file the engine would decode, it checks the file through to its last
+// pixel and tells what is wrong, once a file; it gives no pixels, as validation draws nothing.
+class CheckingDecoder : public engine::ImageDecoder {
+public:
+    CheckingDecoder(const fs::path& folder, engine::ContentErrors& errors)
+        : folder_(folder), errors_(errors) {}
+
+    std::optional<engine::Texture> Decode(const fs::path& file) override {
+        if (!checked_.insert(file.lexically_normal()).second) return std::nullopt;
+        if (const std::string problem = PngPixelsProblem(file); !problem.empty()) {
+            errors_.Add(engine::ShownContentName(folder_, file.lexically_relative(folder_)), "",
+                        problem);
+        }
+        return std::nullopt;
+    }
+
+private:
+    const fs::path& folder_;
+    engine::ContentErrors& errors_;
+    std::set<fs::path> checked_;
+};
+
+// Every picture loaded (images.json, levels, previews; layouts show only these) decoded in
+// full, and every sound: a file the game would show blank or play silent is a fault.
+void DecodeMedia(engine::Engine& engine, const fs::path& folder, engine::ContentErrors& errors) {
+    // The engine that checks content is headless by construction.
+    if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine.GetPlatform())) {
+        CheckingDecoder decoder(folder, errors);
+        headless->SetImageDecoder(&decoder);
+        // The smallest drawing asks for a decode without making a texture of the picture's size.
+        engine.GetAssets().ForEachTexture(
+            [](const engine::Texture& texture) { texture.PixelsToDraw(1, 1); });
+        headless->SetImageDecoder(nullptr);
+    }
+    std::vector<fs::path> sounds;
+    std::error_code code;
+    for (fs::directory_iterator it(folder / "sounds", code), end; !code && it != end;
+         it.increment(code)) {
+        std::error_code fileCode;
+        if (it->is_regular_file(fileCode) && !it->path().filename().string().starts_with(".")) {
+            sounds.push_back(it->path());
+        }
+    }
+    std::sort(sounds.begin(), sounds.end());
+    for (const fs::path& sound : sounds) {
+        if (const std::string problem = SoundProblem(sound); !problem.empty()) {
+            errors.Add(engine::ShownContentName(folder, fs::path("sounds") / sound.filename()), "",
+                       problem);
+        }
+    }
+}
+
 // The settings file's name as authors see it: inside the content folder like every other
 // file, else as it was given.
 std::string SettingsName(const fs::path& folder, const fs::path& settingsFile) {
@@ -85,6 +142,7 @@ ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settin
         levels.Load();
         report.levels = levels.LevelCount();
         report.titles = levels.TitleCount();
+        DecodeMedia(engine, folder, errors);
     };
     engine::ValidationResult result = engine::ValidateContentFolder(folder, loadLevels);
     report.faults = std::move(result.faults);

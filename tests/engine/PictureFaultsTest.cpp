@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Behaviours.h"
+#include "app/ContentValidation.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
@@ -103,6 +106,81 @@ TEST_F(PictureFaultsTest, APictureBombIsRefusedByItsHeaderAndNeverDecoded) {
         EXPECT_TRUE(AnErrorNames(c.file)) << testing::PrintToString(log.Errors());
         EXPECT_EQ(decoder.calls, 0);
     }
+}
+
+// What validate finds when it decodes everything: a file whose header and chunks are sound but
+// whose pixels or samples cannot be decoded is one line, naming the file and what is wrong.
+TEST_F(PictureFaultsTest, ValidateDecodesEveryPictureAndSoundAndNamesTheFile) {
+    stillframe::RegisterBehaviours();
+    const fs::path pack = kFixtures / "levels-basic";
+    const std::string picture = testing_support::ReadBytes(pack / "pictures/level01/02.png");
+    const std::string wav = testing_support::ReadBytes(pack / "sounds/Use.wav");
+    std::string mp3InWav = wav;
+    mp3InWav[20] = 0x55;
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a level picture with damaged pixels", "pictures/level01/02.png",
+         testing_support::WithCorruptPixels(picture), "its pixel data is damaged"},
+        {"a preview with damaged pixels", "pictures/level02/preview.png",
+         testing_support::WithCorruptPixels(
+             testing_support::ReadBytes(pack / "pictures/level02/preview.png")),
+         "its pixel data is damaged"},
+        {"an images.json texture with damaged pixels", "images/tile.png",
+         testing_support::WithCorruptPixels(picture), "its pixel data is damaged"},
+        {"a picture whose pixels end early", "pictures/level01/03.png",
+         testing_support::PngDeclaring(64, 64), "its pixel data ends early"},
+        {"a WAV in a format the game cannot play", "sounds/Use.wav", mp3InWav,
+         "is not one the game can play"},
+        {"a WAV cut short", "sounds/Win.wav", wav.substr(0, 50), "its sound data is cut short"},
+        {"a sound that is text", "sounds/Lose.wav", "not a sound", "neither a WAV nor an Ogg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = base / c.what / "content";
+        fs::create_directories(folder.parent_path());
+        fs::copy(pack, folder, fs::copy_options::recursive);
+        if (std::string(c.file).starts_with("images/")) {
+            std::ofstream(folder / "images.json")
+                << R"({"textures": [{"name": "tile", "file": "images/tile.png"}]})";
+        }
+        testing_support::WriteBytes(folder / c.file, c.bytes);
+        const stillframe::ContentReport report =
+            stillframe::ValidateGameContent(folder, folder / "settings.json");
+        EXPECT_EQ(report.faults.size(), 1u) << testing::PrintToString(report.faults);
+        if (report.faults.empty()) continue;
+        const std::string& line = report.faults[0];
+        EXPECT_TRUE(line.starts_with("content/" + std::string(c.file) + ": ")) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    }
+}
+
+// In the game, a picture that cannot be decoded shows blank, and the error line names its file
+// (not only the decoding library's words).
+TEST_F(PictureFaultsTest, APictureThatCannotBeDecodedIsOneLineNamingItsFile) {
+    const fs::path folder = base / "content";
+    fs::copy(kFixtures / "levels-basic", folder, fs::copy_options::recursive);
+    testing_support::WriteBytes(folder / "pictures/level01/01.png",
+                                testing_support::WithCorruptPixels(testing_support::ReadBytes(
+                                    folder / "pictures/level01/01.png")));
+    HeadlessPlatform platform;
+    platform.SetImageDecoder(&decoder);
+    Engine engine{platform, KeyValueStore::InMemory(log), log};
+    stillframe::LevelContent(engine, folder).Load();
+    const auto texture = engine.GetAssets().FindTexture("pictures/level01/01.png");
+    ASSERT_TRUE(texture);
+    log.Clear();
+    const std::vector<uint32_t>& pixels = texture->PixelsToDraw(480, 320);
+    EXPECT_TRUE(
+        std::all_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return pixel == 0; }));
+    ASSERT_EQ(log.Errors().size(), 1u) << testing::PrintToString(log.Errors());
+    EXPECT_NE(log.Errors()[0].find("pictures/level01/01.png: cannot be decoded as a picture"),
+              std::string::npos)
+        << log.Errors()[0];
 }
 
 }  // namespace
