@@ -24,11 +24,6 @@ std::vector<unsigned char> ReadAll(const std::filesystem::path& file, bool& read
     return bytes;
 }
 
-uint32_t BigEndian(const unsigned char* bytes) {
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-           uint32_t{bytes[3]};
-}
-
 uint32_t LittleEndian(const unsigned char* bytes, int count) {
     uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i)
@@ -37,6 +32,11 @@ uint32_t LittleEndian(const unsigned char* bytes, int count) {
 }
 
 #ifndef __EMSCRIPTEN__
+
+uint32_t BigEndian(const unsigned char* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+           uint32_t{bytes[3]};
+}
 
 // The rows the image data holds, pass by pass: one pass, or Adam7's seven for an interlaced
 // picture; each row is a filter byte and its pixels' bytes.
