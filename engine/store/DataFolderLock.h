@@ -40,7 +40,7 @@ private:
     std::filesystem::path file_;
     State state_ = State::Unavailable;
     std::string reason_;
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // unused in the browser
 };
 
 }  // namespace engine
