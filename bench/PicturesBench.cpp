@@ -1,6 +1,7 @@
-// Pictures in memory: the shipped 150 puzzles viewed one after another, each drawn offscreen as
-// the window draws it. Counters: the picture cache's bytes at the end and at their highest, and
-// the process's resident memory before the first picture and at its peak, in MB. Run it alone
+// Pictures in memory: the shipped 150 puzzles viewed one after another, each level's picture
+// select screen first, each drawn offscreen as the window draws it. Counters: the picture cache's
+// bytes at the end and at their highest, and the process's resident memory before the first picture
+// and at its peak, in MB. Run it alone
 // (--benchmark_filter=BM_ViewEveryPicture), so the peak is this one's.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,6 +18,8 @@
 #include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
+#include "screens/Screen.h"
+#include "screens/SelectionTile.h"
 
 namespace {
 
@@ -58,14 +61,23 @@ void BM_ViewEveryPicture(benchmark::State& state) {
     });
     const double before = ResidentBytes();
     size_t highest = 0;
+    const auto draw = [&] {
+        offscreen.Draw(engine::DrawListBuilder().Build(engine.GetScene(), engine.GetCamera()));
+        highest = std::max(highest, engine.GetAssets().Pictures().Bytes());
+    };
     for (auto _ : state) {
         for (const auto& [level, picture] : puzzles) {
+            if (picture == 0) {
+                stillframe::SelectionTile::Select(level, 0);
+                engine.LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::PictureSelect));
+                game.Settle();
+                draw();
+            }
             if (!game.OpenPuzzle(level, picture)) {
                 state.SkipWithError(("cannot open " + level).c_str());
                 return;
             }
-            offscreen.Draw(engine::DrawListBuilder().Build(engine.GetScene(), engine.GetCamera()));
-            highest = std::max(highest, engine.GetAssets().Pictures().Bytes());
+            draw();
         }
     }
     state.counters["puzzles"] = static_cast<double>(puzzles.size());
