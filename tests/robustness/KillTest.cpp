@@ -1,7 +1,8 @@
 // The autoplay bot plays the shipped game and is killed (SIGKILL) at random moments, each run
 // going on from the store the last one left. After every kill the store must open and be sound,
 // keep every solved-flags array whole, and hold exactly the hints the solves earned: a kill may
-// lose the frame it lands in, never part of a solve nor a solve already made.
+// lose the frame it lands in, never part of a solve nor a solve already made. A second copy
+// started on the same folder meanwhile is refused before it touches the store.
 //
 // STILLFRAME_KILLS=N makes N kills instead of 50.
 #include <fcntl.h>
@@ -148,12 +149,12 @@ StoreState ReadStore(const fs::path& file) {
         return state;
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
         const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         if (std::string(answer ? answer : "") != "ok") state.problem = answer ? answer : "?";
     } else {
-        state.problem = std::string("quick_check failed: ") + sqlite3_errmsg(db);
+        state.problem = std::string("integrity_check failed: ") + sqlite3_errmsg(db);
     }
     sqlite3_finalize(statement);
     // No table yet is a store killed before its first commit: empty, and sound.
