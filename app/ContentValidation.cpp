@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-#include "app/MediaChecks.h"
 #include "app/Settings.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentErrors.h"
@@ -31,9 +30,8 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-// The sound manager names a clip by its file name up to the first ".", so "Win.wav" and
-// "Win.old.wav" are one sound to it, though the engine loads both.
-void CheckSoundNames(const fs::path& folder, std::vector<std::string>& faults) {
+// The file names in sounds/, sorted, as the engine loads them.
+std::vector<fs::path> SoundFiles(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code code;
     for (fs::directory_iterator it(folder / "sounds", code), end; !code && it != end;
@@ -45,6 +43,13 @@ void CheckSoundNames(const fs::path& folder, std::vector<std::string>& faults) {
         }
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The sound manager names a clip by its file name up to the first ".", so "Win.wav" and
+// "Win.old.wav" are one sound to it, though the engine loads both.
+void CheckSoundNames(const fs::path& folder, const std::vector<fs::path>& files,
+                     std::vector<std::string>& faults) {
     std::map<std::string, fs::path, std::less<>> byName;
     for (const fs::path& file : files) {
         const std::string fileName = file.string();
@@ -63,16 +68,16 @@ void CheckSoundNames(const fs::path& folder, std::vector<std::string>& faults) {
     }
 }
 
-// Handed each picture file the engine would decode, it checks the file through to its last
-// pixel and tells what is wrong, once a file; it gives no pixels, as validation draws nothing.
+// Handed each picture file the engine would decode, it has the game's own decoder decode it
+// whole and tells what is wrong, once a file; it gives no pixels, as validation draws nothing.
 class CheckingDecoder : public engine::ImageDecoder {
 public:
-    CheckingDecoder(const fs::path& folder, engine::ContentErrors& errors)
-        : folder_(folder), errors_(errors) {}
+    CheckingDecoder(const fs::path& folder, const DecodeCheck& check, engine::ContentErrors& errors)
+        : folder_(folder), check_(check), errors_(errors) {}
 
     std::optional<engine::Texture> Decode(const fs::path& file) override {
         if (!checked_.insert(file.lexically_normal()).second) return std::nullopt;
-        if (const std::string problem = PngPixelsProblem(file); !problem.empty()) {
+        if (const std::string problem = check_(file); !problem.empty()) {
             errors_.Add(engine::ShownContentName(folder_, file.lexically_relative(folder_)), "",
                         problem);
         }
@@ -81,36 +86,30 @@ public:
 
 private:
     const fs::path& folder_;
+    const DecodeCheck& check_;
     engine::ContentErrors& errors_;
     std::set<fs::path> checked_;
 };
 
-// Every picture loaded (images.json, levels, previews; layouts show only these) decoded in
-// full, and every sound: a file the game would show blank or play silent is a fault.
-void DecodeMedia(engine::Engine& engine, const fs::path& folder, engine::ContentErrors& errors) {
+// Every picture loaded (images.json, levels, previews; layouts show only these) and every sound
+// decoded in full: a file the game would show blank or play silent is a fault.
+void DecodeMedia(engine::Engine& engine, const fs::path& folder, const MediaDecoders& decoders,
+                 engine::ContentErrors& errors) {
     // The engine that checks content is headless by construction.
-    if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine.GetPlatform())) {
-        CheckingDecoder decoder(folder, errors);
+    auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine.GetPlatform());
+    if (decoders.picture && headless) {
+        CheckingDecoder decoder(folder, decoders.picture, errors);
         headless->SetImageDecoder(&decoder);
         // The smallest drawing asks for a decode without making a texture of the picture's size.
         engine.GetAssets().ForEachTexture(
             [](const engine::Texture& texture) { texture.PixelsToDraw(1, 1); });
         headless->SetImageDecoder(nullptr);
     }
-    std::vector<fs::path> sounds;
-    std::error_code code;
-    for (fs::directory_iterator it(folder / "sounds", code), end; !code && it != end;
-         it.increment(code)) {
-        std::error_code fileCode;
-        if (it->is_regular_file(fileCode) && !it->path().filename().string().starts_with(".")) {
-            sounds.push_back(it->path());
-        }
-    }
-    std::sort(sounds.begin(), sounds.end());
-    for (const fs::path& sound : sounds) {
-        if (const std::string problem = SoundProblem(sound); !problem.empty()) {
-            errors.Add(engine::ShownContentName(folder, fs::path("sounds") / sound.filename()), "",
-                       problem);
+    if (!decoders.sound) return;
+    for (const fs::path& sound : SoundFiles(folder)) {
+        const fs::path relative = fs::path("sounds") / sound;
+        if (const std::string problem = decoders.sound(folder / relative); !problem.empty()) {
+            errors.Add(engine::ShownContentName(folder, relative), "", problem);
         }
     }
 }
@@ -132,7 +131,8 @@ std::string ContentReport::Summary() const {
            (faults.empty() ? std::string("no faults") : Count(faults.size(), "fault"));
 }
 
-ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settingsFile) {
+ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settingsFile,
+                                  const MediaDecoders& decoders) {
     ContentReport report;
     report.folderName = engine::ShownContentName(folder, {});
     // The levels' template goes in before the screens are built, as at a real start.
@@ -142,12 +142,12 @@ ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settin
         levels.Load();
         report.levels = levels.LevelCount();
         report.titles = levels.TitleCount();
-        DecodeMedia(engine, folder, errors);
+        DecodeMedia(engine, folder, decoders, errors);
     };
     engine::ValidationResult result = engine::ValidateContentFolder(folder, loadLevels);
     report.faults = std::move(result.faults);
     report.screens = result.screens;
-    CheckSoundNames(folder, report.faults);
+    CheckSoundNames(folder, SoundFiles(folder), report.faults);
     for (std::string& error : LoadSettings(settingsFile, SettingsName(folder, settingsFile)).errors)
         report.faults.push_back(std::move(error));
     return report;

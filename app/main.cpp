@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -37,8 +38,12 @@ namespace {
 using stillframe::CommandLine;
 
 int Validate(const CommandLine& line) {
+    const engine::SdlSoundCheck sounds;
+    stillframe::MediaDecoders decoders;
+    decoders.picture = &engine::SdlImages::Problem;
+    decoders.sound = [&sounds](const std::filesystem::path& file) { return sounds.Problem(file); };
     const stillframe::ContentReport report =
-        stillframe::ValidateGameContent(line.content, line.settings);
+        stillframe::ValidateGameContent(line.content, line.settings, decoders);
     for (const std::string& fault : report.faults)
         std::printf("%s\n", fault.c_str());
     if (!report.faults.empty()) return 1;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/PngBytes.h"
+#include "tests/support/RunApp.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -108,10 +110,9 @@ TEST_F(PictureFaultsTest, APictureBombIsRefusedByItsHeaderAndNeverDecoded) {
     }
 }
 
-// What validate finds when it decodes everything: a file whose header and chunks are sound but
-// whose pixels or samples cannot be decoded is one line, naming the file and what is wrong.
+// What validate finds when it decodes everything with the game's own decoders: a file whose
+// header is sound but whose pixels or samples cannot be decoded is one line, naming the file.
 TEST_F(PictureFaultsTest, ValidateDecodesEveryPictureAndSoundAndNamesTheFile) {
-    stillframe::RegisterBehaviours();
     const fs::path pack = kFixtures / "levels-basic";
     const std::string picture = testing_support::ReadBytes(pack / "pictures/level01/02.png");
     const std::string wav = testing_support::ReadBytes(pack / "sounds/Use.wav");
@@ -125,19 +126,19 @@ TEST_F(PictureFaultsTest, ValidateDecodesEveryPictureAndSoundAndNamesTheFile) {
     };
     const Case cases[] = {
         {"a level picture with damaged pixels", "pictures/level01/02.png",
-         testing_support::WithCorruptPixels(picture), "its pixel data is damaged"},
+         testing_support::WithCorruptPixels(picture), "cannot be decoded as a picture"},
         {"a preview with damaged pixels", "pictures/level02/preview.png",
          testing_support::WithCorruptPixels(
              testing_support::ReadBytes(pack / "pictures/level02/preview.png")),
-         "its pixel data is damaged"},
+         "cannot be decoded as a picture"},
         {"an images.json texture with damaged pixels", "images/tile.png",
-         testing_support::WithCorruptPixels(picture), "its pixel data is damaged"},
+         testing_support::WithCorruptPixels(picture), "cannot be decoded as a picture"},
         {"a picture whose pixels end early", "pictures/level01/03.png",
-         testing_support::PngDeclaring(64, 64), "its pixel data ends early"},
+         testing_support::PngDeclaring(64, 64), "cannot be decoded as a picture"},
         {"a WAV in a format the game cannot play", "sounds/Use.wav", mp3InWav,
-         "is not one the game can play"},
-        {"a WAV cut short", "sounds/Win.wav", wav.substr(0, 50), "its sound data is cut short"},
-        {"a sound that is text", "sounds/Lose.wav", "not a sound", "neither a WAV nor an Ogg"},
+         "cannot be decoded as a sound"},
+        {"a WAV cut short", "sounds/Win.wav", wav.substr(0, 50), "cannot be decoded as a sound"},
+        {"a sound that is text", "sounds/Lose.wav", "not a sound", "cannot be decoded as a sound"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,11 +150,18 @@ TEST_F(PictureFaultsTest, ValidateDecodesEveryPictureAndSoundAndNamesTheFile) {
                 << R"({"textures": [{"name": "tile", "file": "images/tile.png"}]})";
         }
         testing_support::WriteBytes(folder / c.file, c.bytes);
-        const stillframe::ContentReport report =
-            stillframe::ValidateGameContent(folder, folder / "settings.json");
-        EXPECT_EQ(report.faults.size(), 1u) << testing::PrintToString(report.faults);
-        if (report.faults.empty()) continue;
-        const std::string& line = report.faults[0];
+        std::string output;
+        EXPECT_EQ(testing_support::RunApp("validate --content '" + folder.string() + "'", output),
+                  1);
+        // The decoding library may add a line of its own; the faults are the lines naming files.
+        std::vector<std::string> faults;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("content/")) faults.push_back(line);
+        }
+        EXPECT_EQ(faults.size(), 1u) << output;
+        if (faults.empty()) continue;
+        const std::string& line = faults[0];
         EXPECT_TRUE(line.starts_with("content/" + std::string(c.file) + ": ")) << line;
         EXPECT_NE(line.find(c.problem), std::string::npos) << line;
     }

@@ -83,4 +83,41 @@ void SdlAudio::Play(int soundId, float volume) {
     Mix_PlayChannel(channel, chunks_[static_cast<size_t>(soundId)], 0);
 }
 
+SdlSoundCheck::SdlSoundCheck() {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // The game plays what a cut-short WAV holds; an author wants to hear of it.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openError_ = SDL_GetError();
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        openError_ = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+}
+
+SdlSoundCheck::~SdlSoundCheck() {
+    if (!open_) return;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlSoundCheck::Problem(const std::filesystem::path& file) const {
+    if (!open_) return "cannot be checked: the sound mixer does not start (" + openError_ + ")";
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    if (!in) return std::string("cannot be opened as a sound: ") + SDL_GetError();
+    // Closed here: the mixer leaves a file of no format it knows open when asked to close it.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 0);
+    SDL_RWclose(in);
+    if (!chunk) return std::string("cannot be decoded as a sound: ") + Mix_GetError();
+    Mix_FreeChunk(chunk);
+    return {};
+}
+
 }  // namespace engine

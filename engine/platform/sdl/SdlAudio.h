@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
@@ -30,6 +31,23 @@ private:
     bool open_ = false;
     int channels_ = 0;
     std::vector<Mix_Chunk*> chunks_;
+};
+
+// Sound files decoded in full by the same mixer the game plays them with, on SDL's silent
+// device, for checking content: nothing is heard and no sound device is taken.
+class SdlSoundCheck {
+public:
+    SdlSoundCheck();
+    ~SdlSoundCheck();
+    SdlSoundCheck(const SdlSoundCheck&) = delete;
+    SdlSoundCheck& operator=(const SdlSoundCheck&) = delete;
+
+    // What stops the file from decoding, in words after its name, or "" when it decodes.
+    std::string Problem(const std::filesystem::path& file) const;
+
+private:
+    bool open_ = false;
+    std::string openError_;
 };
 
 }  // namespace engine

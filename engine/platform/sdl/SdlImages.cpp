@@ -38,27 +38,39 @@ std::string HeaderProblem(SDL_RWops* in) {
 }  // namespace
 
 std::optional<Texture> SdlImages::Decode(const std::filesystem::path& file) {
-    const std::string shown = file.string();
-    SDL_RWops* in = SDL_RWFromFile(shown.c_str(), "rb");
+    std::string problem;
+    std::optional<Texture> texture = Read(file, problem);
+    if (!texture) log_->Error(file.string() + ": " + problem);
+    return texture;
+}
+
+std::string SdlImages::Problem(const std::filesystem::path& file) {
+    std::string problem;
+    Read(file, problem);
+    return problem;
+}
+
+std::optional<Texture> SdlImages::Read(const std::filesystem::path& file, std::string& problem) {
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
     if (!in) {
-        log_->Error(shown + ": cannot be opened as a picture: " + SDL_GetError());
+        problem = std::string("cannot be opened as a picture: ") + SDL_GetError();
         return std::nullopt;
     }
-    if (const std::string problem = HeaderProblem(in); !problem.empty()) {
+    if (const std::string header = HeaderProblem(in); !header.empty()) {
         SDL_RWclose(in);
-        log_->Error(shown + ": cannot be decoded as a picture: " + problem);
+        problem = "cannot be decoded as a picture: " + header;
         return std::nullopt;
     }
     SDL_Surface* loaded = IMG_LoadTyped_RW(in, 1, "PNG");
     if (!loaded) {
-        log_->Error(shown + ": cannot be decoded as a picture: " + IMG_GetError());
+        problem = std::string("cannot be decoded as a picture: ") + IMG_GetError();
         return std::nullopt;
     }
     // RGBA8888 is packed: each pixel is one 0xRRGGBBAA word, whatever the byte order.
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface || SDL_LockSurface(surface) != 0) {
-        log_->Error(shown + ": cannot be decoded as a picture: " + SDL_GetError());
+        problem = std::string("cannot be decoded as a picture: ") + SDL_GetError();
         if (surface) SDL_FreeSurface(surface);
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/ImageDecoder.h"
@@ -20,8 +21,13 @@ public:
     explicit SdlImages(Log* log = nullptr) : log_(log ? log : &console_) {}
 
     std::optional<Texture> Decode(const std::filesystem::path& file) override;
+    // What stops the file from decoding, in words after its name, or "" when it decodes: the
+    // whole file is decoded, as for the game.
+    static std::string Problem(const std::filesystem::path& file);
 
 private:
+    static std::optional<Texture> Read(const std::filesystem::path& file, std::string& problem);
+
     Log console_;
     Log* log_;
 };
