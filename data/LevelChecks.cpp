@@ -7,6 +7,7 @@
 #include "data/AnswerRowLayout.h"
 #include "data/ControlCharacters.h"
 #include "engine/base/Camera.h"
+#include "engine/content/ContentReference.h"
 
 namespace stillframe {
 
@@ -16,17 +17,6 @@ namespace {
 
 std::string Quoted(std::string_view text) {
     return '"' + ControlCharacters::Escaped(text) + '"';
-}
-
-// The folder as a comparable path: no trailing empty segment, links and dots resolved.
-std::filesystem::path Resolved(const std::filesystem::path& path, std::error_code& code) {
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, code);
-    if (!resolved.has_filename()) resolved = resolved.parent_path();
-    return resolved;
-}
-
-std::string LeadsOut(std::string_view path) {
-    return Quoted(path) + " leads out of the content folder; pictures must be inside it";
 }
 
 // Half the camera's view from side to side, in world units: 9/16 of its height.
@@ -157,39 +147,11 @@ std::string AlphabetProblem(const std::vector<std::string>& letters) {
 }
 
 std::string PicturePathShapeProblem(const std::string& path) {
-    if (path.empty()) return "names no picture";
-    if (path.front() == '/') {
-        return Quoted(path) + " is an absolute path; give it from the content folder";
-    }
-    // Walked segment by segment, without building paths: thousands of pictures are checked at
-    // every start.
-    int depth = 0;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view segment = std::string_view(path).substr(start, end - start);
-        if (segment == "..") {
-            if (--depth < 0) return LeadsOut(path);
-        } else if (!segment.empty() && segment != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return {};
+    return path.empty() ? "names no picture" : engine::ContentPathShapeProblem(path);
 }
 
 std::string PicturePathProblem(const std::filesystem::path& folder, const std::string& path) {
-    if (std::string shape = PicturePathShapeProblem(path); !shape.empty()) return shape;
-    const std::filesystem::path relative(path);
-    // Compared after links are followed, so neither "../" nor a link inside the folder can
-    // reach a file that does not ship with the content.
-    std::error_code code;
-    const std::filesystem::path root = Resolved(folder, code);
-    const std::filesystem::path target = code ? root : Resolved(folder / relative, code);
-    if (code) return Quoted(path) + " cannot be followed";
-    const auto rootEnd =
-        std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first;
-    if (rootEnd != root.end()) return LeadsOut(path);
-    return {};
+    return path.empty() ? "names no picture" : engine::ContentPathProblem(folder, path);
 }
 
 // Flag i of level A is stored under A + i, with i in decimal digits and no leading zero. For

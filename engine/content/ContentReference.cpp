@@ -68,11 +68,13 @@ std::filesystem::path Followed(const std::filesystem::path& path, std::error_cod
 
 }  // namespace
 
-std::string ContentPathProblem(const std::filesystem::path& folder, std::string_view path) {
+std::string ContentPathShapeProblem(std::string_view path) {
     if (path.empty()) return "names no file";
     if (path.front() == '/' || std::filesystem::path(path).has_root_path()) {
         return Quoted(path) + " is an absolute path; give it from the content folder";
     }
+    // Walked segment by segment, without building paths: thousands of pictures are checked at
+    // every start.
     int depth = 0;
     for (size_t start = 0; start <= path.size();) {
         const size_t end = std::min(path.find('/', start), path.size());
@@ -84,6 +86,11 @@ std::string ContentPathProblem(const std::filesystem::path& folder, std::string_
         }
         start = end + 1;
     }
+    return {};
+}
+
+std::string ContentPathProblem(const std::filesystem::path& folder, std::string_view path) {
+    if (std::string shape = ContentPathShapeProblem(path); !shape.empty()) return shape;
     // Compared after links are followed, so a link inside the folder cannot reach a file that
     // does not ship with the content.
     std::error_code code;

@@ -39,5 +39,8 @@ std::string CheckReference(const ContentReference& reference, const ReferenceSco
 // out of the content folder, by ".." or through a link that points elsewhere. "" when the file
 // lies inside (whether it exists is for the reader to say). The rule level pictures follow.
 std::string ContentPathProblem(const std::filesystem::path& folder, std::string_view path);
+// The part of that told by the path alone, without a look at the folder: empty, absolute, or
+// leading out by "..".
+std::string ContentPathShapeProblem(std::string_view path);
 
 }  // namespace engine

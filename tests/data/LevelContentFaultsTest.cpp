@@ -110,8 +110,8 @@ std::vector<FaultCase> Cases() {
          Levels({Level({{"image", {"../outside.png", "/etc/hostname"}},
                         {"previewLevel", {"pictures/link.png"}}})}),
          {kLevel + R"(, previewLevel 1: "pictures/link.png" leads out of the content folder; )"
-                   R"(pictures must be inside it)",
-          kLevel + R"(, image 1: "../outside.png" leads out of the content folder; pictures )"
+                   R"(files must be inside it)",
+          kLevel + R"(, image 1: "../outside.png" leads out of the content folder; files )"
                    R"(must be inside it)",
           kLevel + R"(, image 2: "/etc/hostname" is an absolute path; give it from the )"
                    R"(content folder)"},
@@ -276,7 +276,7 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
     LevelContent(engine, folder).Load();
     EXPECT_EQ(log.Errors(),
               std::vector<std::string>{kLevel + R"(, image 5: "../outside.png" leads out of the )"
-                                                R"(content folder; pictures must be inside it)"});
+                                                R"(content folder; files must be inside it)"});
 
     log.Clear();
     const struct {
@@ -287,7 +287,7 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
         {"pictures/gone.png", kFile + R"("pictures/gone.png" is missing)"},
         {"pictures/text.png", kFile + R"("pictures/text.png" cannot be read as a picture)"},
         {"pictures/link.png", kFile + R"("pictures/link.png" leads out of the content )"
-                                      R"(folder; pictures must be inside it)"},
+                                      R"(folder; files must be inside it)"},
     };
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.path);
