@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -139,13 +138,7 @@ int PlayOnAFullDisk(const fs::path& full, const fs::path& script, const fs::path
         "echo \"left:$(ls -A \"$1\")\"; exit $code' sh '" +
         full.string() + "' '" + STILLFRAME_APP_BINARY + "' '" + script.string() + "' '" +
         data.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = testing_support::RunCommand(command, output);
     return code == 99 ? -1 : code;
 }
 

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreFile.h"
+#include "tests/support/RunApp.h"
 #include "tests/support/StoreRows.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,15 +24,8 @@ constexpr int kTitles = 15;  // of the shipped "Level_1_"
 // The real program on the shipped content; a watchdog turns a hang into an exit code (124)
 // instead of a test that never ends.
 int RunGame(const std::string& arguments, std::string& output) {
-    const std::string command =
-        "timeout 60 " + std::string(STILLFRAME_APP_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::RunCommand(
+        "timeout 60 " + std::string(STILLFRAME_APP_BINARY) + " " + arguments + " 2>&1", output);
 }
 
 // A returning player who has solved every title of the first level, whose stored length of

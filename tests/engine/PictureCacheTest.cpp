@@ -9,10 +9,7 @@
 #include "engine/base/PictureCache.h"
 #include "engine/content/MediaLoader.h"
 #include "engine/core/Assets.h"
-#include "engine/core/DrawListBuilder.h"
-#include "engine/platform/sdl/SdlImages.h"
-#include "engine/platform/sdl/SdlOffscreen.h"
-#include "tests/game/PuzzleTestSupport.h"
+#include "tests/game/DrawnPuzzleTest.h"
 #include "tests/support/PixelText.h"
 
 namespace stillframe::puzzle_test {
@@ -48,30 +45,8 @@ bool Near(uint32_t drawn, uint32_t expected) {
     return true;
 }
 
-class PictureCacheTest : public PuzzleTest {
+class PictureCacheTest : public DrawnPuzzleTest {
 protected:
-    PictureCacheTest() { platform.SetImageDecoder(&images); }
-    ~PictureCacheTest() override {
-        Stop();
-        platform.SetImageDecoder(nullptr);
-    }
-
-    engine::DrawList Draw() {
-        engine::DrawList frame =
-            engine::DrawListBuilder().Build(game->GetScene(), game->GetCamera());
-        offscreen.Draw(frame);
-        return frame;
-    }
-    static std::optional<engine::DrawItem> Showing(const engine::DrawList& frame,
-                                                   const std::string& image) {
-        for (const engine::DrawItem& item : frame.items) {
-            if (item.texture && item.texture->Name() == image) return item;
-        }
-        return std::nullopt;
-    }
-    uint32_t PixelAt(float x, float y) const {
-        return offscreen.PixelAt(static_cast<int>(x), static_cast<int>(y));
-    }
     std::shared_ptr<engine::Texture> Picture(int picture) const {
         return game->GetAssets().FindTexture(PicturePath(picture));
     }
@@ -81,9 +56,6 @@ protected:
         EXPECT_LE(texture.PixelHeight(), static_cast<int>(std::ceil(drawn.height)));
         EXPECT_GT(texture.PixelWidth(), 0);
     }
-
-    engine::SdlImages images{&log};
-    engine::SdlOffscreen offscreen{log};
 };
 
 // Each puzzle shows its own still, decoded no larger than it is drawn, and however many have

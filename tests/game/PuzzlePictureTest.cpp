@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/core/DrawListBuilder.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/UiImage.h"
-#include "engine/platform/sdl/SdlImages.h"
-#include "engine/platform/sdl/SdlOffscreen.h"
-#include "tests/game/PuzzleTestSupport.h"
+#include "tests/game/DrawnPuzzleTest.h"
 #include "tests/support/PixelText.h"
 
 namespace stillframe::puzzle_test {
@@ -41,36 +38,7 @@ uint32_t Packed(engine::Color color) {
     return channel(color.r, 24) | channel(color.g, 16) | channel(color.b, 8) | channel(color.a, 0);
 }
 
-class PuzzlePictureTest : public PuzzleTest {
-protected:
-    PuzzlePictureTest() { platform.SetImageDecoder(&images); }
-    ~PuzzlePictureTest() override {
-        Stop();
-        platform.SetImageDecoder(nullptr);
-    }
-
-    // The screen as it is now, drawn offscreen.
-    engine::DrawList Draw() {
-        engine::DrawList frame =
-            engine::DrawListBuilder().Build(game->GetScene(), game->GetCamera());
-        offscreen.Draw(frame);
-        return frame;
-    }
-    // The drawn item that shows the image of that name.
-    static std::optional<engine::DrawItem> Showing(const engine::DrawList& frame,
-                                                   const std::string& image) {
-        for (const engine::DrawItem& item : frame.items) {
-            if (item.texture && item.texture->Name() == image) return item;
-        }
-        return std::nullopt;
-    }
-    uint32_t PixelAt(float x, float y) const {
-        return offscreen.PixelAt(static_cast<int>(x), static_cast<int>(y));
-    }
-
-    engine::SdlImages images;
-    engine::SdlOffscreen offscreen{log};
-};
+using PuzzlePictureTest = DrawnPuzzleTest;
 
 TEST_F(PuzzlePictureTest, TheStillIsDrawnAsItsFileHoldsItSolvedOrNot) {
     ASSERT_TRUE(offscreen.Ready());
