@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/Settings.h"
+#include "app/TextFitCheck.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLoader.h"
@@ -75,7 +76,8 @@ std::string ContentReport::Summary() const {
            (faults.empty() ? std::string("no faults") : Count(faults.size(), "fault"));
 }
 
-ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settingsFile) {
+ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settingsFile,
+                                  engine::TextMeasure* texts) {
     ContentReport report;
     report.folderName = engine::ShownContentName(folder, {});
     // The levels' template goes in before the screens are built, as at a real start.
@@ -92,6 +94,7 @@ ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settin
     CheckSoundNames(folder, report.faults);
     for (std::string& error : LoadSettings(settingsFile, SettingsName(folder, settingsFile)).errors)
         report.faults.push_back(std::move(error));
+    if (texts) CheckTextFit(folder, settingsFile, *texts, report.faults);
     return report;
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class TextMeasure;
+}
+
 namespace stillframe {
 
 // What `stillframe validate` found in a content folder.
@@ -20,8 +24,10 @@ struct ContentReport {
 
 // Everything the game would meet at start, checked without starting it: layouts, templates,
 // clips, images and sounds as the engine reads them, the levels, the sound names the game
-// plays, and the settings file.
+// plays, and the settings file; with `texts`, the font that draws them, also whether every
+// interface text fits its box in every language (app/TextFitCheck.h).
 ContentReport ValidateGameContent(const std::filesystem::path& folder,
-                                  const std::filesystem::path& settingsFile);
+                                  const std::filesystem::path& settingsFile,
+                                  engine::TextMeasure* texts = nullptr);
 
 }  // namespace stillframe
