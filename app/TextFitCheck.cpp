@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "app/ContentPlaces.h"
 #include "app/GameRun.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
@@ -18,7 +17,6 @@
 #include "data/StoredBoolArray.h"
 #include "data/TextTable.h"
 #include "engine/base/Log.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiText.h"
@@ -39,135 +37,6 @@ using engine::GameObject;
 constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
     "English", "Russian",    "German", "French", "Italian",
     "Spanish", "Portuguese", "Dutch",  "Turkish"};
-
-std::optional<nlohmann::json> ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) return std::nullopt;
-    return document;
-}
-
-// The names of a layout's or a template file's roots, as the objects built from them are named.
-std::vector<std::string> RootNames(const nlohmann::json& document, const char* list) {
-    std::vector<std::string> names;
-    const auto found = document.find(list);
-    if (found == document.end() || !found->is_array()) return names;
-    for (const nlohmann::json& root : *found) {
-        if (!root.is_object()) continue;
-        for (const char* key : {"name", "template"}) {
-            const auto name = root.find(key);
-            if (name != root.end() && name->is_string()) {
-                names.push_back(name->get<std::string>());
-                break;
-            }
-        }
-    }
-    return names;
-}
-
-// Where an author finds an object the game shows: the file that lays it out and its path there.
-// The faults of unreadable files are the loader's to tell; here they only leave names unknown.
-class ContentPlaces {
-public:
-    struct Place {
-        std::string file;
-        std::string path;
-    };
-
-    explicit ContentPlaces(const fs::path& folder)
-        : folderName_(engine::ShownContentName(folder, {})) {
-        if (const auto screens = ReadJson(folder / "screens.json")) {
-            const auto list = screens->find("screens");
-            for (const nlohmann::json& entry :
-                 list != screens->end() && list->is_array() ? *list : nlohmann::json::array()) {
-                if (!entry.is_object() || !entry.contains("index") || !entry.contains("layout") ||
-                    !entry["index"].is_number_integer() || !entry["layout"].is_string()) {
-                    continue;
-                }
-                const std::string layout = entry["layout"].get<std::string>();
-                Screen& screen = screens_[entry["index"].get<int>()];
-                screen.file = engine::ShownContentName(folder, layout);
-                if (const auto document = ReadJson(folder / layout))
-                    screen.roots = RootNames(*document, "objects");
-            }
-        }
-        std::error_code code;
-        std::vector<fs::path> files;
-        for (fs::directory_iterator it(folder / "templates", code), end; !code && it != end;
-             it.increment(code)) {
-            if (it->path().extension() == ".json") files.push_back(it->path());
-        }
-        std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
-            const auto document = ReadJson(file);
-            if (!document) continue;
-            for (std::string& name : RootNames(*document, "templates")) {
-                templates_.push_back({std::move(name), engine::ShownContentName(
-                                                           folder, "templates" / file.filename())});
-            }
-        }
-    }
-
-    Place Of(const GameObject& object, int screenIndex, const engine::Assets& assets) const {
-        // A copy of a template, found from the object up: by its name, or, where the game
-        // renamed it (a level tile is called after its level), by its children.
-        std::vector<std::string> below;
-        for (const GameObject* at = &object; at; at = at->Parent()) {
-            for (const auto& [name, file] : templates_) {
-                const GameObject* original = assets.FindTemplate(name);
-                if (original && IsCopy(*at, *original, below)) {
-                    std::string path = name;
-                    for (auto part = below.rbegin(); part != below.rend(); ++part)
-                        path += "/" + *part;
-                    return {file, path};
-                }
-            }
-            below.push_back(at->Name());
-        }
-        const GameObject* root = &object;
-        while (root->Parent())
-            root = root->Parent();
-        // Persistent roots come from another screen's layout.
-        const auto current = screens_.find(screenIndex);
-        if (current != screens_.end() && Holds(current->second, root->Name()))
-            return {current->second.file, object.Path()};
-        for (const auto& [index, screen] : screens_) {
-            if (Holds(screen, root->Name())) return {screen.file, object.Path()};
-        }
-        return {folderName_, object.Path()};
-    }
-
-private:
-    struct Screen {
-        std::string file;
-        std::vector<std::string> roots;
-    };
-
-    static bool Holds(const Screen& screen, const std::string& root) {
-        return std::find(screen.roots.begin(), screen.roots.end(), root) != screen.roots.end();
-    }
-
-    // `below` runs from the object up to the child of `at`.
-    static bool IsCopy(const GameObject& at, const GameObject& original,
-                       const std::vector<std::string>& below) {
-        const GameObject* part = &original;
-        for (auto name = below.rbegin(); part && name != below.rend(); ++name)
-            part = part->FindChild(*name);
-        if (!part) return false;
-        if (at.Name() == original.Name() || at.Name() == original.Name() + "(Clone)") return true;
-        const auto& children = original.Children();
-        if (children.empty() || at.Children().size() < children.size()) return false;
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (at.Children()[i]->Name() != children[i]->Name()) return false;
-        }
-        return true;
-    }
-
-    std::string folderName_;
-    std::map<int, Screen> screens_;
-    std::vector<std::pair<std::string, std::string>> templates_;
-};
 
 bool HoldsCentreOf(const engine::Rect& box, const engine::Rect& other) {
     const float x = other.x + other.width / 2, y = other.y + other.height / 2;
@@ -226,7 +95,7 @@ public:
             const ContentPlaces::Place place =
                 places_.Of(text->Object(), engine.CurrentScreen(), engine.GetAssets());
             if (!fit.fits) ReportOverflow(place, item, fit);
-            drawn.push_back({&text->Object(), place, item.rect, Block(item, fit), item.text});
+            drawn.push_back({&text->Object(), place, item.rect, Block(item, fit)});
         }
         // Texts laid out side by side must not be drawn into each other; one laid over another
         // on purpose (a glyph on a disc) holds the other's centre in its box.
@@ -257,7 +126,6 @@ private:
         ContentPlaces::Place place;
         engine::Rect box;
         engine::Rect block;
-        std::string text;
     };
 
     const engine::TextFit& FitOf(const engine::DrawItem& item) {
