@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Settings.h"
+#include "app/TextFitCheck.h"
 #include "data/LevelContent.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLoader.h"
@@ -93,7 +94,7 @@ private:
 
 // Every picture loaded (images.json, levels, previews; layouts show only these) and every sound
 // decoded in full: a file the game would show blank or play silent is a fault.
-void DecodeMedia(engine::Engine& engine, const fs::path& folder, const MediaDecoders& decoders,
+void DecodeMedia(engine::Engine& engine, const fs::path& folder, const ValidationBackend& decoders,
                  engine::ContentErrors& errors) {
     // The engine that checks content is headless by construction.
     auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine.GetPlatform());
@@ -132,7 +133,7 @@ std::string ContentReport::Summary() const {
 }
 
 ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settingsFile,
-                                  const MediaDecoders& decoders) {
+                                  const ValidationBackend& backend) {
     ContentReport report;
     report.folderName = engine::ShownContentName(folder, {});
     // The levels' template goes in before the screens are built, as at a real start.
@@ -142,7 +143,7 @@ ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settin
         levels.Load();
         report.levels = levels.LevelCount();
         report.titles = levels.TitleCount();
-        DecodeMedia(engine, folder, decoders, errors);
+        DecodeMedia(engine, folder, backend, errors);
     };
     engine::ValidationResult result = engine::ValidateContentFolder(folder, loadLevels);
     report.faults = std::move(result.faults);
@@ -150,6 +151,7 @@ ContentReport ValidateGameContent(const fs::path& folder, const fs::path& settin
     CheckSoundNames(folder, SoundFiles(folder), report.faults);
     for (std::string& error : LoadSettings(settingsFile, SettingsName(folder, settingsFile)).errors)
         report.faults.push_back(std::move(error));
+    if (backend.texts) CheckTextFit(folder, settingsFile, *backend.texts, report.faults);
     return report;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/platform/sdl/SdlImages.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlTextLayout.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Screen.h"
@@ -37,24 +38,29 @@ namespace {
 
 using stillframe::CommandLine;
 
-int Validate(const CommandLine& line) {
-    const engine::SdlSoundCheck sounds;
-    stillframe::MediaDecoders decoders;
-    decoders.picture = &engine::SdlImages::Problem;
-    decoders.sound = [&sounds](const std::filesystem::path& file) { return sounds.Problem(file); };
-    const stillframe::ContentReport report =
-        stillframe::ValidateGameContent(line.content, line.settings, decoders);
-    for (const std::string& fault : report.faults)
-        std::printf("%s\n", fault.c_str());
-    if (!report.faults.empty()) return 1;
-    std::printf("%s\n", report.Summary().c_str());
-    return 0;
-}
-
 // Another font than DejaVu Sans, for languages it lacks or a look of the player's choosing.
 std::filesystem::path FontFile() {
     const char* font = std::getenv("STILLFRAME_FONT");
     return font ? std::filesystem::path(font) : std::filesystem::path();
+}
+
+int Validate(const CommandLine& line) {
+    engine::Log log;
+    // The font the window draws with, so texts are measured as players see them.
+    engine::SdlTextLayout texts(FontFile(), log);
+    const engine::SdlSoundCheck sounds;
+    stillframe::ValidationBackend backend;
+    backend.picture = &engine::SdlImages::Problem;
+    backend.sound = [&sounds](const std::filesystem::path& file) { return sounds.Problem(file); };
+    if (texts.HasFont()) backend.texts = &texts;
+    const stillframe::ContentReport report =
+        stillframe::ValidateGameContent(line.content, line.settings, backend);
+    for (const std::string& fault : report.faults)
+        std::printf("%s\n", fault.c_str());
+    // Without the font the texts went unmeasured, which the error log has told.
+    if (!report.faults.empty() || !texts.HasFont()) return 1;
+    std::printf("%s\n", report.Summary().c_str());
+    return 0;
 }
 
 // The wall clock, which the process benchmark also reads when it starts the program.

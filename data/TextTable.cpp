@@ -25,9 +25,9 @@ constexpr TextTableView kTexts = {{
         "NOT ENOUGH\nHINTS",           // 13
         "NEXT",                        // 14
         "YOU WANT TO QUIT",            // 15
-        "CONGRADULATIONS",             // 16
+        "CONGRATULATIONS",             // 16
         "LEVEL COMPLETED",             // 17
-        "YOU WIN GAME!",               // 18
+        "YOU WON THE GAME!",           // 18
         "NEW VERSION\nIS AVAILABLE",   // 19
         "BUY 100 HINTS",               // 20
         "BUY 250 HINTS",               // 21
@@ -64,7 +64,7 @@ constexpr TextTableView kTexts = {{
         "ПОКАЗАТЬ\nОДНУ БУКВУ",           // 10
         "ПОКАЗАТЬ\nВСЕ БУКВЫ",            // 11
         "ПОДСКАЗКИ",                      // 12
-        "НЕ ХВАТАЕТ\nПОДЗСКАЗОК",         // 13
+        "НЕ ХВАТАЕТ\nПОДСКАЗОК",          // 13
         "ДАЛЕЕ",                          // 14
         "ЧТО ХОТИТЕ ВЫЙТИ",               // 15
         "ПОЗДРАВЛЯЕМ",                    // 16
@@ -98,36 +98,36 @@ constexpr TextTableView kTexts = {{
         "TÖNE EIN/AUS",                             // 2
         "SPRACHE",                                  // 3
         "SPIEL ZURÜCKSETZEN",                       // 4
-        "BEWERTEN SIE UNS",                         // 5
+        "BEWERTE UNS",                              // 5
         "AKTUALISIEREN",                            // 6
-        "SCHÄTZE",                                  // 7
+        "ERRATE",                                   // 7
         "FILME",                                    // 8
         "ZUM FREISCHALTEN",                         // 9
         "ZEIGE EINEN\nBUCHSTABEN",                  // 10
-        "LÖSE ALLE\nBUCHSTABEN",                    // 11
+        "ZEIGE ALLE\nBUCHSTABEN",                   // 11
         "TIPPS",                                    // 12
-        "NICHT GENUG\nHINWEISE",                    // 13
-        "NÄCHSTE",                                  // 14
-        "SIE WOLLEN AUFHÖREN",                      // 15
-        "GROSSARTIG",                               // 16
+        "NICHT GENUG\nTIPPS",                       // 13
+        "WEITER",                                   // 14
+        "DASS DU AUFHÖREN WILLST",                  // 15
+        "GLÜCKWUNSCH",                              // 16
         "LEVEL ABGESCHLOSSEN",                      // 17
-        "SIE GEWINNEN SPIEL!",                      // 18
+        "DU HAST DAS SPIEL GEWONNEN!",              // 18
         "NEUE VERSION\nIST VERFÜGBAR",              // 19
-        "KAUFEN 100 HINWEISE",                      // 20
-        "KAUFEN 250 HINWEISE",                      // 21
-        "KAUFEN 500 HINWEISE",                      // 22
+        "100 TIPPS KAUFEN",                         // 20
+        "250 TIPPS KAUFEN",                         // 21
+        "500 TIPPS KAUFEN",                         // 22
         "VIDEO ANSCHAUEN, UM\n1 TIPP ZU ERHALTEN",  // 23
-        "IHRE\nTIPPS",                              // 24
-        "DATENSCHUT-\nZERKLÄRUNG",                  // 25
+        "DEINE\nTIPPS",                             // 24
+        "DATENSCHUTZ-\nERKLÄRUNG",                  // 25
         "AKZEPTIEREN",                              // 26
         // 27
-        "WIR SORGEN FÜR IHRE PRIVATSPHÄRE.\n"
-        "UNSERE WERBEPARTNER VERWENDEN DIE DATEN, UM WERBUNGEN ZU ZEIGEN, DIE FÜR SIE "
-        "INTERESSANT SIND. DETAILS IN UNSERER DATENSCHUTZERKLÄRUNG.",
-        "MAGST DU DIESES SPIEL?",     // 28
-        "WIR SCHÄTZEN IHR FEEDBACK",  // 29
-        "WERBUNG",                    // 30
-        "CREDITS",                    // 31
+        "DEINE PRIVATSPHÄRE IST UNS WICHTIG.\n"
+        "UNSERE WERBEPARTNER SPEICHERN DEINE DATEN, UM DIR WERBUNG ZU ZEIGEN, DIE ZU DEINEN "
+        "INTERESSEN PASST. DETAILS IN UNSERER DATENSCHUTZERKLÄRUNG.",
+        "MAGST DU DIESES SPIEL?",            // 28
+        "WIR FREUEN UNS AUF DEIN FEEDBACK",  // 29
+        "WERBUNG",                           // 30
+        "CREDITS",                           // 31
         // 32
         "Die Bilder wurden mit Noto Color Emoji von Google gezeichnet (SIL Open Font "
         "License\u00a01.1); die Emoji-Grafiken stehen unter der Apache License\u00a02.0. Die "
@@ -140,33 +140,33 @@ constexpr TextTableView kTexts = {{
         "SONS",                                       // 2
         "LANGUE",                                     // 3
         "RÉINITIALISER LE JEU",                       // 4
-        "CLASSER",                                    // 5
+        "NOTEZ-NOUS",                                 // 5
         "METTRE À JOUR",                              // 6
-        "GUESS",                                      // 7
-        "FILMES",                                     // 8
-        "À DÉBLOQUER",                                // 9
+        "DEVINEZ",                                    // 7
+        "FILMS",                                      // 8
+        "POUR DÉBLOQUER",                             // 9
         "AFFICHER\nUNE LETTRE",                       // 10
         "RÉSOUDRE TOUTES\nLES LETTRES",               // 11
-        "CONSEILS",                                   // 12
-        "PAS ASSEZ\nD'CONSEILS",                      // 13
+        "INDICES",                                    // 12
+        "PAS ASSEZ\nD'INDICES",                       // 13
         "SUIVANT",                                    // 14
-        "VOUS VOULEZ QUITTER",                        // 15
-        "GÉNIAL",                                     // 16
+        "DE VOULOIR QUITTER",                         // 15
+        "FÉLICITATIONS",                              // 16
         "NIVEAU TERMINÉ",                             // 17
-        "VOUS GAGNEZ LE JEU!",                        // 18
-        "LA NOUVELLE VERSION\nEST DISPONIBLE",        // 19
-        "ACHETER 100 CONSEILS",                       // 20
-        "ACHETER 250 CONSEILS",                       // 21
-        "ACHETER 500 CONSEILS",                       // 22
-        "REGARDEZ LA VIDÉO\nPOUR OBTENIR 1 CONSEIL",  // 23
-        "VOS\nCONSEILS",                              // 24
-        "RÉGLES DE\nCONFIDENTIALITÉ",                 // 25
+        "VOUS AVEZ GAGNÉ LE JEU\u00a0!",              // 18
+        "NOUVELLE VERSION\nDISPONIBLE",               // 19
+        "ACHETER 100 INDICES",                        // 20
+        "ACHETER 250 INDICES",                        // 21
+        "ACHETER 500 INDICES",                        // 22
+        "REGARDEZ UNE VIDÉO\nPOUR OBTENIR 1 INDICE",  // 23
+        "VOS\nINDICES",                               // 24
+        "POLITIQUE DE\nCONFIDENTIALITÉ",              // 25
         "ACCEPTER",                                   // 26
         // 27
         "NOUS NOUS SOUCIONS DE VOTRE VIE PRIVÉE.\n"
         "NOS ANNONCEURS UTILISENT LES DONNÉES POUR VOUS MONTRER DES PUBLICITÉS QUI VOUS "
         "INTÉRESSENT. DÉTAILS DANS NOTRE POLITIQUE DE CONFIDENTIALITÉ.",
-        "AIMEZ-VOUS CE JEU?",                // 28
+        "AIMEZ-VOUS CE JEU\u00a0?",          // 28
         "NOUS APPRÉCIONS VOS COMMENTAIRES",  // 29
         "PUBLICITÉ",                         // 30
         "CRÉDITS",                           // 31
@@ -177,41 +177,41 @@ constexpr TextTableView kTexts = {{
     }},
     // 4: Italian
     {{
-        "ESEGUI",                                        // 0
+        "GIOCA",                                         // 0
         "SEI SICURO",                                    // 1
         "SUONI ON/OFF",                                  // 2
-        "LINGUAGGIO",                                    // 3
+        "LINGUA",                                        // 3
         "RIPRISTINA GIOCO",                              // 4
-        "VALUTA NOI",                                    // 5
-        "AGGIORNARE",                                    // 6
+        "VALUTACI",                                      // 5
+        "AGGIORNA",                                      // 6
         "INDOVINA",                                      // 7
         "FILM",                                          // 8
-        "DA SBLOCCARE",                                  // 9
+        "PER SBLOCCARE",                                 // 9
         "MOSTRA\nUNA LETTERA",                           // 10
-        "RISOLVERE TUTTE\nLE LETTERE",                   // 11
+        "MOSTRA TUTTE\nLE LETTERE",                      // 11
         "SUGGERIMENTI",                                  // 12
-        "NON ABBASTANZA\nSUGGERIMENTI",                  // 13
-        "PROSSIMO",                                      // 14
-        "VUOI USCIRE",                                   // 15
+        "SUGGERIMENTI\nINSUFFICIENTI",                   // 13
+        "AVANTI",                                        // 14
+        "DI VOLER USCIRE",                               // 15
         "CONGRATULAZIONI",                               // 16
         "LIVELLO COMPLETATO",                            // 17
-        "VINCI TU LA PARTITA!",                          // 18
+        "HAI VINTO IL GIOCO!",                           // 18
         "È DISPONIBILE LA\nNUOVA VERSIONE",              // 19
-        "ACQUISTARE\n100 SUGGERIMENTI",                  // 20
-        "ACQUISTARE\n250 SUGGERIMENTI",                  // 21
-        "ACQUISTARE\n500 SUGGERIMENTI",                  // 22
+        "ACQUISTA\n100 SUGGERIMENTI",                    // 20
+        "ACQUISTA\n250 SUGGERIMENTI",                    // 21
+        "ACQUISTA\n500 SUGGERIMENTI",                    // 22
         "GUARDA IL VIDEO PER\nOTTENERE 1 SUGGERIMENTO",  // 23
-        "I TUOI\nSUGGERIMENTO",                          // 24
+        "I TUOI\nSUGGERIMENTI",                          // 24
         "NORME SULLA\nPRIVACY",                          // 25
-        "ACCETTARE",                                     // 26
+        "ACCETTA",                                       // 26
         // 27
         "CI IMPORTA DELLA TUA PRIVACY.\n"
-        "I NOSTRI INSERZIONISTI UTILIZZANO I DATI PER MOSTRARVI PUBBLICITÀ DI INTERESSE. "
+        "I NOSTRI INSERZIONISTI UTILIZZANO I TUOI DATI PER MOSTRARTI PUBBLICITÀ DI TUO INTERESSE. "
         "DETTAGLI NELLA NOSTRA POLITICA SULLA PRIVACY.",
-        "TI PIACE QUESTO GIOCO?",     // 28
-        "VALUTIAMO IL TUO FEEDBACK",  // 29
-        "PUBBLICITÀ",                 // 30
-        "CREDITI",                    // 31
+        "TI PIACE QUESTO GIOCO?",       // 28
+        "IL TUO PARERE CI È PREZIOSO",  // 29
+        "PUBBLICITÀ",                   // 30
+        "CREDITI",                      // 31
         // 32
         "Immagini disegnate con Noto Color Emoji di Google, con licenza SIL Open Font "
         "License\u00a01.1; la grafica delle emoji è distribuita con licenza Apache "
@@ -220,36 +220,36 @@ constexpr TextTableView kTexts = {{
     // 5: Spanish
     {{
         "JUGAR",                               // 0
-        "ESTÁ SEGURO",                         // 1
+        "¿ESTÁS SEGURO",                       // 1
         "SONIDOS",                             // 2
         "IDIOMA",                              // 3
         "REINICIAR EL JUEGO",                  // 4
-        "NOS CALIFICA",                        // 5
+        "CALIFÍCANOS",                         // 5
         "ACTUALIZAR",                          // 6
         "ADIVINA",                             // 7
         "PELÍCULAS",                           // 8
         "PARA DESBLOQUEAR",                    // 9
         "MOSTRAR\nUNA LETRA",                  // 10
-        "RESUELVE TODAS\nLAS LETRAS",          // 11
-        "CONSEJOS",                            // 12
-        "NO HAY SUFICIENTES\nCONSEJOS",        // 13
+        "MOSTRAR TODAS\nLAS LETRAS",           // 11
+        "PISTAS",                              // 12
+        "NO HAY SUFICIENTES\nPISTAS",          // 13
         "SIGUIENTE",                           // 14
-        "QUIERES SALIR",                       // 15
+        "DE QUE QUIERES SALIR",                // 15
         "FELICIDADES",                         // 16
         "NIVEL COMPLETADO",                    // 17
-        "USTED GANA EL JUEGO!",                // 18
-        "NUEVA VERSIÓN\nESTÁ DISPONIBLE",      // 19
-        "COMPRAR 100 CONSEJOS",                // 20
-        "COMPRAR 250 CONSEJOS",                // 21
-        "COMPRAR 500 CONSEJO",                 // 22
-        "VER VIDEO PARA\nOBTENER 1 CONSEJOS",  // 23
-        "TUS\nCONSEJO",                        // 24
+        "¡HAS GANADO EL JUEGO!",               // 18
+        "NUEVA VERSIÓN\nDISPONIBLE",           // 19
+        "COMPRAR 100 PISTAS",                  // 20
+        "COMPRAR 250 PISTAS",                  // 21
+        "COMPRAR 500 PISTAS",                  // 22
+        "VER UN VIDEO PARA\nOBTENER 1 PISTA",  // 23
+        "TUS\nPISTAS",                         // 24
         "POLÍTICA\nDE PRIVACIDAD",             // 25
         "ACEPTAR",                             // 26
         // 27
         "NOS PREOCUPAMOS POR TU PRIVACIDAD.\n"
-        "NUESTROS ANUNCIANTES UTILIZAN LOS DATOS PARA MOSTRAR ANUNCIOS DE INTERÉS PARA "
-        "USTED. DETALLES EN NUESTRA POLÍTICA DE PRIVACIDAD.",
+        "NUESTROS ANUNCIANTES UTILIZAN TUS DATOS PARA MOSTRARTE ANUNCIOS QUE TE INTERESEN. "
+        "DETALLES EN NUESTRA POLÍTICA DE PRIVACIDAD.",
         "¿TE GUSTA ESTE JUEGO?",    // 28
         "VALORAMOS TU COMENTARIO",  // 29
         "PUBLICIDAD",               // 30
@@ -264,23 +264,23 @@ constexpr TextTableView kTexts = {{
         "JOGAR",                                // 0
         "TEM CERTEZA",                          // 1
         "SONS",                                 // 2
-        "LÍNGUA",                               // 3
+        "IDIOMA",                               // 3
         "REINICIAR JOGO",                       // 4
         "NOS AVALIE",                           // 5
         "ATUALIZAR",                            // 6
-        "ACHO",                                 // 7
+        "ADIVINHE",                             // 7
         "FILMES",                               // 8
         "PARA DESBLOQUEAR",                     // 9
         "MOSTRAR\nUMA LETRA",                   // 10
-        "RESOLVA TODAS\nAS LETRAS",             // 11
+        "MOSTRAR TODAS\nAS LETRAS",             // 11
         "DICAS",                                // 12
-        "NADA DE\nDICAS",                       // 13
+        "DICAS\nINSUFICIENTES",                 // 13
         "PRÓXIMO",                              // 14
-        "VOCÊ QUER DESISTIR",                   // 15
+        "DE QUE QUER SAIR",                     // 15
         "PARABÉNS",                             // 16
-        "NÍVEL COMPLETO",                       // 17
-        "VOCÊ GANHA O JOGO!",                   // 18
-        "NOVA VERSÃO\nESTÁ DISPONÍVEL",         // 19
+        "NÍVEL CONCLUÍDO",                      // 17
+        "VOCÊ VENCEU O JOGO!",                  // 18
+        "NOVA VERSÃO\nDISPONÍVEL",              // 19
         "COMPRAR 100 DICAS",                    // 20
         "COMPRAR 250 DICAS",                    // 21
         "COMPRAR 500 DICAS",                    // 22
@@ -291,10 +291,10 @@ constexpr TextTableView kTexts = {{
         // 27
         "NÓS NOS PREOCUPAMOS COM SUA PRIVACIDADE.\n"
         "NOSSOS ANUNCIANTES USAM OS DADOS PARA MOSTRAR ANÚNCIOS DE SEU INTERESSE. "
-        "DETALHES DA NOSSA POLÍTICA DE PRIVACIDADE.",
+        "DETALHES NA NOSSA POLÍTICA DE PRIVACIDADE.",
         "VOCÊ GOSTA DESTE JOGO?",      // 28
         "VALORIZAMOS O SEU FEEDBACK",  // 29
-        "ANÚNCIO",                     // 30
+        "PUBLICIDADE",                 // 30
         "CRÉDITOS",                    // 31
         // 32
         "Imagens desenhadas com Noto Color Emoji do Google, sob a licença SIL Open Font "
@@ -303,41 +303,41 @@ constexpr TextTableView kTexts = {{
     }},
     // 7: Dutch
     {{
-        "SPEEL",                               // 0
-        "WEET JE HET ZEKER",                   // 1
-        "GELUIDEN",                            // 2
-        "TAAL",                                // 3
-        "RESET SPEL",                          // 4
-        "BEOORDEEL",                           // 5
-        "UPDATE",                              // 6
-        "GUESS",                               // 7
-        "FILMS",                               // 8
-        "OM TE ONTGRENDELEN",                  // 9
-        "TOON\nEEN LETTER",                    // 10
-        "LOS ALLE\nLETTERS OP",                // 11
-        "TIPS",                                // 12
-        "NIET GENOEG\nTIPS",                   // 13
-        "DE VOLGENDE",                         // 14
-        "JE WILT STOPPEN",                     // 15
-        "GEFELICITEERD",                       // 16
-        "NIVEAU VOLTOOID",                     // 17
-        "JIJ WIN SPEL!",                       // 18
-        "NIEUWE VERSIE\nIS BESCHIKBAAR",       // 19
-        "KOPEN 100 TIPS",                      // 20
-        "KOPEN 250 TIPS",                      // 21
-        "KOPEN 500 TIPS",                      // 22
-        "BEKIJK VIDEO OM\n1 HINT TE KRIJGEN",  // 23
-        "JOUW\nTIPS",                          // 24
-        "PRIVACYBELEID",                       // 25
-        "ACCEPTEREN",                          // 26
+        "SPELEN",                         // 0
+        "WEET JE HET ZEKER",              // 1
+        "GELUIDEN",                       // 2
+        "TAAL",                           // 3
+        "SPEL RESETTEN",                  // 4
+        "BEOORDEEL ONS",                  // 5
+        "UPDATE",                         // 6
+        "RAAD",                           // 7
+        "FILMS",                          // 8
+        "OM TE ONTGRENDELEN",             // 9
+        "TOON\nEEN LETTER",               // 10
+        "LOS ALLE\nLETTERS OP",           // 11
+        "TIPS",                           // 12
+        "NIET GENOEG\nTIPS",              // 13
+        "VOLGENDE",                       // 14
+        "DAT JE WILT STOPPEN",            // 15
+        "GEFELICITEERD",                  // 16
+        "NIVEAU VOLTOOID",                // 17
+        "JE HEBT HET SPEL GEWONNEN!",     // 18
+        "NIEUWE VERSIE\nIS BESCHIKBAAR",  // 19
+        "100 TIPS KOPEN",                 // 20
+        "250 TIPS KOPEN",                 // 21
+        "500 TIPS KOPEN",                 // 22
+        "BEKIJK EEN VIDEO\nVOOR 1 TIP",   // 23
+        "JOUW\nTIPS",                     // 24
+        "PRIVACYBELEID",                  // 25
+        "ACCEPTEREN",                     // 26
         // 27
-        "WIJ GEVEN OM UW PRIVACY.\n"
-        "ONZE ADVERTEERDERS GEBRUIKEN DE GEGEVENS OM U INTERESSANTE ADVERTENTIE TE "
-        "TONEN. DETAILS IN ONS PRIVACYBELEID.",
-        "VIND JE DIT SPEL LEUK?",     // 28
-        "WIJ WAARDEREN UW FEEDBACK",  // 29
-        "RECLAME",                    // 30
-        "CREDITS",                    // 31
+        "WIJ GEVEN OM JE PRIVACY.\n"
+        "ONZE ADVERTEERDERS GEBRUIKEN JE GEGEVENS OM JE ADVERTENTIES TE TONEN DIE JOU "
+        "INTERESSEREN. DETAILS IN ONS PRIVACYBELEID.",
+        "VIND JE DIT SPEL LEUK?",    // 28
+        "WE WAARDEREN JE FEEDBACK",  // 29
+        "RECLAME",                   // 30
+        "CREDITS",                   // 31
         // 32
         "Plaatjes getekend met Noto Color Emoji van Google, onder de SIL Open Font "
         "License\u00a01.1; de emoji-illustraties vallen onder de Apache License\u00a02.0. De "
@@ -345,37 +345,37 @@ constexpr TextTableView kTexts = {{
     }},
     // 8: Turkish
     {{
-        "OYNAT",                                // 0
+        "OYNA",                                 // 0
         "EMİN MİSİN",                           // 1
         "SESLER",                               // 2
         "DİL",                                  // 3
         "OYUNU SIFIRLA",                        // 4
         "PUAN VER",                             // 5
-        "GÜNCELLEME",                           // 6
-        "KİLİT AÇILACAK",                       // 7
+        "GÜNCELLE",                             // 6
+        "KİLİDİ AÇMAK İÇİN",                    // 7
         "FİLM",                                 // 8
         "TAHMİN ET",                            // 9
         "BİR HARF\nGÖSTER",                     // 10
-        "TÜM HARFLERİ\nÇÖZÜN",                  // 11
+        "TÜM HARFLERİ\nGÖSTER",                 // 11
         "İPUÇLARI",                             // 12
-        "YETERLİ İPUÇLARI\nDEĞİL",              // 13
+        "YETERLİ İPUCU\nYOK",                   // 13
         "SONRAKİ",                              // 14
-        "BIRAKMAK İSTİYORSUN",                  // 15
+        "ÇIKMAK İSTİYOR MUSUN",                 // 15
         "TEBRİKLER",                            // 16
         "SEVİYE TAMAMLANDI",                    // 17
-        "OYUNU KAZANIRSIN!",                    // 18
-        "YENİ VERSİYONU\nMEVCUTTUR",            // 19
-        "SATIN ALMAK\n100 İPUÇLARI",            // 20
-        "SATIN ALMAK\n250 İPUÇLARI",            // 21
-        "SATIN ALMAK\n500 İPUÇLARI",            // 22
+        "OYUNU KAZANDIN!",                      // 18
+        "YENİ SÜRÜM\nMEVCUT",                   // 19
+        "100 İPUCU\nSATIN AL",                  // 20
+        "250 İPUCU\nSATIN AL",                  // 21
+        "500 İPUCU\nSATIN AL",                  // 22
         "1 İPUCU ALMAK\nİÇİN VİDEOYU İZLEYİN",  // 23
-        "SİZİN\nİPUÇLARI",                      // 24
-        "GIZLILIK\nPOLITIKAS",                  // 25
-        "KABUL",                                // 26
+        "SENİN\nİPUÇLARIN",                     // 24
+        "GİZLİLİK\nPOLİTİKASI",                 // 25
+        "KABUL ET",                             // 26
         // 27
         "GİZLİLİĞİNİZE ÖNEM VERİYORUZ.\n"
-        "REKLAM VERENLERİMİZ, İLGİLENEN REKLAMLARI GÖSTERMEK İÇİN VERİLERİ KULLANIR. "
-        "DETAYLAR GİZLİLİK POLİTİKAMIZDA.",
+        "REKLAM VERENLERİMİZ, İLGİNİZİ ÇEKEBİLECEK REKLAMLARI GÖSTERMEK İÇİN VERİLERİNİZİ "
+        "KULLANIR. AYRINTILAR GİZLİLİK POLİTİKAMIZDA.",
         "BU OYUNU BEĞENDİN Mİ?",          // 28
         "GÖRÜŞLERİNİZE DEĞER VERİYORUZ",  // 29
         "REKLAM",                         // 30

@@ -97,6 +97,7 @@ std::unique_ptr<Component> ComponentReader::ReadUiText(JsonFields& fields, GameO
     fields.Read("text", text->text);
     fields.Read("color", text->color);
     fields.Read("fontSize", text->fontSize, 0, kMaxFontSize);
+    fields.Read("minFontSize", text->minFontSize, 0, kMaxFontSize);
     std::string align;
     if (fields.Read("align", align)) {
         if (align == "left") {

@@ -96,7 +96,7 @@ void AddImage(DrawList& list, const Placement& at, std::shared_ptr<const Texture
 }
 
 void AddText(DrawList& list, const Placement& at, const std::string& text, Color color,
-             float fontSize, float lineHeight, int align) {
+             float fontSize, float minFontSize, float lineHeight, int align) {
     if (text.empty() || !(color.a > 0) || !(fontSize > 0) || !std::isfinite(fontSize) ||
         !Finite(at.rect, at.rotation)) {
         return;
@@ -108,6 +108,7 @@ void AddText(DrawList& list, const Placement& at, const std::string& text, Color
     item.color = color;
     item.text = text;
     item.fontSize = fontSize;
+    item.minFontSize = minFontSize;
     item.lineHeight = lineHeight;
     item.align = align;
     list.items.push_back(std::move(item));
@@ -115,10 +116,13 @@ void AddText(DrawList& list, const Placement& at, const std::string& text, Color
 
 }  // namespace
 
-DrawList DrawListBuilder::Build(const Scene& scene, const Camera& camera) {
+DrawList DrawListBuilder::Build(const Scene& scene, const Camera& camera,
+                                std::vector<const Component*>* sources) {
     DrawList list;
     camera_ = &camera;
     list_ = &list;
+    sources_ = sources;
+    if (sources_) sources_->clear();
     treeIndex_ = 0;
     world_.clear();
     overlays_.clear();
@@ -142,7 +146,14 @@ DrawList DrawListBuilder::Build(const Scene& scene, const Camera& camera) {
     for (const Piece& piece : overlays_)
         EmitInterface(piece.component->Object(), piece.alpha);
     list_ = nullptr;
+    sources_ = nullptr;
     return list;
+}
+
+void DrawListBuilder::NoteSource(const Component& component, size_t before) {
+    if (!sources_) return;
+    for (size_t i = before; i < list_->items.size(); ++i)
+        sources_->push_back(&component);
 }
 
 void DrawListBuilder::Collect(const GameObject& object, float alpha, bool inCanvas) {
@@ -180,7 +191,10 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
     const GameObject& object = piece.component->Object();
     if (dynamic_cast<const Canvas*>(piece.component)) {
         EmitInterface(object, piece.alpha);
-    } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(piece.component)) {
+        return;
+    }
+    const size_t before = list.items.size();
+    if (auto* sprite = dynamic_cast<const SpriteRenderer*>(piece.component)) {
         if (!sprite->sprite || sprite->pixelsPerUnit <= 0) return;
         const Affine2 world = object.LocalToWorld();
         const Vec2 scale = world.AxisScale();
@@ -200,7 +214,8 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
         const Affine2 world = object.LocalToWorld();
         const Placement at = Place(camera, world, world.t, {0, 0});
         const float lineHeight = text->characterSize * at.pixelsPerUnitY;
-        AddText(list, at, text->text, Faded(text->color, piece.alpha), lineHeight * kEmPerLine,
+        // No box: a text mesh keeps its size and breaks only at "\n".
+        AddText(list, at, text->text, Faded(text->color, piece.alpha), lineHeight * kEmPerLine, 0,
                 lineHeight, 1);
     } else if (auto* system = dynamic_cast<const ParticleSystem*>(piece.component)) {
         const Vec3 origin = object.WorldPosition();
@@ -212,6 +227,7 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
                      Faded(system->ColorOf(particle), piece.alpha));
         }
     }
+    NoteSource(*piece.component, before);
 }
 
 void DrawListBuilder::EmitInterface(const GameObject& object, float alpha) {
@@ -223,6 +239,7 @@ void DrawListBuilder::EmitInterface(const GameObject& object, float alpha) {
     if (alpha <= 0) return;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
+        const size_t before = list_->items.size();
         if (auto* image = dynamic_cast<const UiImage*>(component.get())) {
             const bool sprite = image->sprite && image->sprite->texture;
             AddImage(*list_, PlaceRect(*camera_, object), sprite ? image->sprite->texture : nullptr,
@@ -231,8 +248,10 @@ void DrawListBuilder::EmitInterface(const GameObject& object, float alpha) {
             const Placement at = PlaceRect(*camera_, object);
             // Texts scale with their object, as a popup's do when it grows in.
             AddText(*list_, at, text->text, Faded(text->color, alpha),
-                    text->fontSize * at.pixelsPerUnitY, 0, static_cast<int>(text->align));
+                    text->fontSize * at.pixelsPerUnitY,
+                    text->SmallestFontSize() * at.pixelsPerUnitY, 0, static_cast<int>(text->align));
         }
+        NoteSource(*component, before);
     }
     for (const auto& child : object.Children())
         EmitInterface(*child, alpha);

@@ -21,7 +21,10 @@ struct Camera;
 // objects and disabled components are left out, and canvas groups fade everything below them.
 class DrawListBuilder {
 public:
-    DrawList Build(const Scene& scene, const Camera& camera);
+    // `sources`, when given, gets the component each item comes from, item by item, for checks
+    // that name what they find.
+    DrawList Build(const Scene& scene, const Camera& camera,
+                   std::vector<const Component*>* sources = nullptr);
 
 private:
     struct Piece {
@@ -35,9 +38,12 @@ private:
     void Collect(const GameObject& object, float alpha, bool inCanvas);
     void EmitWorld(const Piece& piece);
     void EmitInterface(const GameObject& object, float alpha);
+    // Names `component` as the source of the items added since there were `before` of them.
+    void NoteSource(const Component& component, size_t before);
 
     const Camera* camera_ = nullptr;
     DrawList* list_ = nullptr;
+    std::vector<const Component*>* sources_ = nullptr;
     int treeIndex_ = 0;
     std::vector<Piece> world_;
     std::vector<Piece> overlays_;

@@ -20,9 +20,12 @@ struct DrawItem {
     std::shared_ptr<const Texture> texture;
     Rect source;  // pixels of the texture, from its lower-left corner
     std::string text;
-    float fontSize = 0;    // reference pixels
-    float lineHeight = 0;  // reference pixels from one line to the next; 0: the font's own
-    int align = 1;         // 0 left, 1 centre, 2 right; lines wrap only at "\n"
+    // A text breaks at "\n" and, in a rect that has a width, between words; one that does not
+    // fit its rect is drawn at the largest size down to minFontSize that fits (0: fontSize).
+    float fontSize = 0;     // reference pixels
+    float minFontSize = 0;  // reference pixels
+    float lineHeight = 0;   // reference pixels from one line to the next; 0: the font's own
+    int align = 1;          // 0 left, 1 centre, 2 right
 };
 
 struct DrawList {

@@ -41,23 +41,26 @@ TEST(TextTableTest, SpotChecksAcrossLanguages) {
     };
     const Case cases[] = {
         {0, 0, "PLAY"},
-        {0, 16, "CONGRADULATIONS"},
+        {0, 16, "CONGRATULATIONS"},
+        {0, 18, "YOU WON THE GAME!"},
         {0, 30, "ADVERTISING"},
         {1, 0, "ИГРАТЬ"},
-        {1, 13, "НЕ ХВАТАЕТ\nПОДЗСКАЗОК"},
-        {2, 25, "DATENSCHUT-\nZERKLÄRUNG"},
-        {3, 7, "GUESS"},
-        {3, 13, "PAS ASSEZ\nD'CONSEILS"},
-        {3, 25, "RÉGLES DE\nCONFIDENTIALITÉ"},
+        {1, 13, "НЕ ХВАТАЕТ\nПОДСКАЗОК"},
+        {2, 25, "DATENSCHUTZ-\nERKLÄRUNG"},
+        {3, 7, "DEVINEZ"},
+        {3, 8, "FILMS"},
+        {3, 13, "PAS ASSEZ\nD'INDICES"},
+        {3, 25, "POLITIQUE DE\nCONFIDENTIALITÉ"},
         {4, 19, "È DISPONIBILE LA\nNUOVA VERSIONE"},
-        {5, 22, "COMPRAR 500 CONSEJO"},
+        {5, 22, "COMPRAR 500 PISTAS"},
+        {5, 24, "TUS\nPISTAS"},
         {5, 28, "¿TE GUSTA ESTE JUEGO?"},
-        {6, 15, "VOCÊ QUER DESISTIR"},
-        {7, 7, "GUESS"},
+        {6, 15, "DE QUE QUER SAIR"},
+        {7, 7, "RAAD"},
         {7, 16, "GEFELICITEERD"},
-        {8, 7, "KİLİT AÇILACAK"},
+        {8, 7, "KİLİDİ AÇMAK İÇİN"},
         {8, 9, "TAHMİN ET"},
-        {8, 25, "GIZLILIK\nPOLITIKAS"},
+        {8, 25, "GİZLİLİK\nPOLİTİKASI"},
         {8, 28, "BU OYUNU BEĞENDİN Mİ?"},
     };
     const TextTableView& table = BuiltInTexts();
@@ -83,9 +86,9 @@ TEST(TextTableTest, EachLanguageMatchesTheAuthoredTable) {
         std::uint32_t hash;
     };
     constexpr Expected kExpected[kLanguageCount] = {
-        {504, 0x08a038bc}, {595, 0x2565f748}, {647, 0xdebeb35c},
-        {647, 0x9850b0c1}, {667, 0x1b2474fe}, {625, 0x71903544},
-        {571, 0x532dee21}, {532, 0x2096454a}, {575, 0xc4998adc},
+        {508, 0x97d50fc7}, {594, 0xf8fedf71}, {658, 0x0a8ff870},
+        {656, 0x0cda6e10}, {659, 0x8bcec60d}, {615, 0x3740d124},
+        {580, 0x9b9363e5}, {556, 0x802852c7}, {567, 0xd79a6e4e},
     };
     const TextTableView& table = BuiltInTexts();
     for (int language = 0; language < kLanguageCount; ++language) {
@@ -125,7 +128,7 @@ protected:
 TEST_F(TextLookupTest, NoLanguageStoredGivesEnglish) {
     EXPECT_EQ(CurrentLanguage(), 0);
     EXPECT_EQ(Localized(Text::Play), "PLAY");
-    EXPECT_EQ(Localized(Text::Congratulations), "CONGRADULATIONS");
+    EXPECT_EQ(Localized(Text::Congratulations), "CONGRATULATIONS");
 }
 
 TEST_F(TextLookupTest, StoredLanguageChoosesTheRow) {

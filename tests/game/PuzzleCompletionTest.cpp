@@ -28,7 +28,7 @@ TEST_F(PuzzleCompletionTest, TheLastTitleOfALevelCompletesItAndOpensTheWinPopup)
     EXPECT_EQ(Solved("Level_1_"), (std::vector<bool>{true, true, true}));
     GameObject* popup = WinPopupOf(game->GetScene());
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(TextMeshOf(popup->FindChild("CongradulationsText")), "CONGRADULATIONS");
+    EXPECT_EQ(TextMeshOf(popup->FindChild("CongradulationsText")), "CONGRATULATIONS");
     EXPECT_EQ(TextMeshOf(popup->FindChild("WinLevelText")), "LEVEL COMPLETED");
     for (const char* shown : {"WinLevelText", "WinLevelImage", "ContinueLevelWinButton"})
         EXPECT_TRUE(popup->FindChild(shown)->ActiveSelf()) << shown;
@@ -78,7 +78,7 @@ TEST_F(PuzzleCompletionTest, ContinuingFromTheGamesLastTitleOpensTheGameWonPopup
     EXPECT_EQ(game->Store().GetInt(Keys::kGameWon), 1);
     GameObject* popup = WinPopupOf(game->GetScene());
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(TextMeshOf(popup->FindChild("WinGameText")), "YOU WIN GAME!");
+    EXPECT_EQ(TextMeshOf(popup->FindChild("WinGameText")), "YOU WON THE GAME!");
     for (const char* shown : {"WinGameText", "WinGameImage", "ContinueGameWinButton"})
         EXPECT_TRUE(popup->FindChild(shown)->ActiveSelf()) << shown;
     EXPECT_FALSE(popup->FindChild("ContinueLevelWinButton")->ActiveSelf());

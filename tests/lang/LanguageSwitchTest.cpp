@@ -69,8 +69,8 @@ TEST_F(LanguageSwitchTest, PickingTurkishSwitchesTheMenuAndTheScreensBuiltAfterI
     Settle();
     Pick("TurkishLangFrame");
     EXPECT_EQ(Stored("numberLanguae"), "integer:8");
-    EXPECT_EQ(Text(Menu("PlayButton/Text")), "OYNAT");
-    EXPECT_EQ(Text(Menu("ShopPopup/Hint250Text")), "SATIN ALMAK\n250 İPUÇLARI");
+    EXPECT_EQ(Text(Menu("PlayButton/Text")), "OYNA");
+    EXPECT_EQ(Text(Menu("ShopPopup/Hint250Text")), "250 İPUCU\nSATIN AL");
     ExpectMarked("TurkishLangFrame");
     EXPECT_EQ(Played("Light Switch"), 1);
 
@@ -78,7 +78,7 @@ TEST_F(LanguageSwitchTest, PickingTurkishSwitchesTheMenuAndTheScreensBuiltAfterI
     ASSERT_EQ(game->CurrentScreen(), 1);
     const std::string tiles = "LevelSelect/Canvas/ScrollRect/LevelsContainer/";
     EXPECT_EQ(Text(tiles + "Level_1_/NameLevel"), "BİR");
-    EXPECT_EQ(Text(tiles + "Level_3_/Locked/GuessText"), "KİLİT AÇILACAK");
+    EXPECT_EQ(Text(tiles + "Level_3_/Locked/GuessText"), "KİLİDİ AÇMAK İÇİN");
     EXPECT_EQ(Text(tiles + "Level_3_/Locked/MoviesText"), "FİLM");
     EXPECT_EQ(Text(tiles + "Level_3_/Locked/ToUnlockText"), "TAHMİN ET");
     Tap(tiles + "Level_2_");

@@ -244,3 +244,27 @@ TEST_F(OffscreenDrawingTest, PicturesKeepTheirPixelsTheRightWayUp) {
 }
 
 }  // namespace
+
+TEST_F(OffscreenDrawingTest, ATextTooWideForItsBoxIsDrawnSmallerInsideItNotCut) {
+    GameObject& label = Text(540, 960, "STILLFRAME");
+    auto& text = *label.GetComponent<engine::UiText>();
+    text.fontSize = 100;
+    // Ink of the word at its full size, in a box it fits.
+    Draw(offscreen_);
+    const int fullRows = InkRows(0, 700, 1080, 1220);
+    ASSERT_GT(fullRows, 50);
+    // A box about four fifths of the word's width: it shrinks, within the default smallest size.
+    label.transform.size = {560, 300};
+    Draw(offscreen_);
+    const int rows = InkRows(0, 700, 1080, 1220);
+    EXPECT_LT(rows, fullRows * 19 / 20);
+    EXPECT_GT(rows, fullRows * 6 / 10);
+    EXPECT_EQ(InkIn(0, 700, 540 - 280, 1220), 0);
+    EXPECT_EQ(InkIn(540 + 280, 700, 1080, 1220), 0);
+    EXPECT_GT(InkIn(540 - 280, 700, 540 - 200, 1220), 0);  // the first letter is there
+    EXPECT_GT(InkIn(540 + 200, 700, 540 + 280, 1220), 0);  // and the last
+    // A smallest size that the box cannot take: drawn at that size, running past the box.
+    text.minFontSize = 95;
+    Draw(offscreen_);
+    EXPECT_GT(InkIn(0, 700, 540 - 280, 1220) + InkIn(540 + 280, 700, 1080, 1220), 0);
+}

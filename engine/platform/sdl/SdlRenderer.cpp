@@ -164,8 +164,8 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
                 break;
             }
             case DrawKind::Text:
-                text_.Draw(item.text, destination, item.fontSize * scale, item.lineHeight * scale,
-                           item.align, ToSdl(item.color), item.rotation);
+                text_.Draw(item.text, destination, item.fontSize * scale, item.minFontSize * scale,
+                           item.lineHeight * scale, item.align, ToSdl(item.color), item.rotation);
                 break;
         }
     }
