@@ -4,9 +4,9 @@ one lettered badge per language, not a flag, a rounded square in the game's blue
 rim and the language's two-letter code in white, named enLang, ruLang, ... trLang as the main
 menu's language switch names them.
 
-Each badge is drawn at four times its size and scaled down by averaging, then kept as a palette
-PNG of at most 32 colours, so a rerun writes byte-identical files. Other entries of images.json
-stay as they are.
+Each badge is drawn at four times its size, scaled down by averaging and kept as a palette PNG
+of the 49 shades its edges need; nothing in it varies, so a rerun writes byte-identical files.
+Other entries of images.json stay as they are.
 
     /usr/bin/python3 tools/render_language_badges.py [--content DIR] [--font FILE]
 """
@@ -31,7 +31,7 @@ LETTERS_WIDTH = 0.62  # of the size, for the widest code; all codes share one fo
 FILL = (0x3D, 0x5A, 0x80)  # the menu's blue buttons
 RIM_COLOUR = (0xF2, 0xB1, 0x34)  # the menu's yellow, which stands out on the dark panels
 LETTERS = (0xFF, 0xFF, 0xFF)
-COLOURS = 32
+EDGE_STEPS = 16  # shades of an anti-aliased edge; the palette holds 3 * 16 + 1 colours
 DEFAULT_FONT = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
 
@@ -56,13 +56,44 @@ def draw_badge(code, font):
     left, top, right, bottom = draw.textbbox((0, 0), code, font=font)
     draw.text(((big - (right - left)) / 2 - left, (big - (bottom - top)) / 2 - top), code,
               font=font, fill=LETTERS + (255,))
-    small = image.resize((SIZE, SIZE), Image.Resampling.BOX)
-    return small.quantize(colors=COLOURS, method=Image.Quantize.FASTOCTREE)
+    return to_palette(image.resize((SIZE, SIZE), Image.Resampling.BOX))
+
+
+def blend(first, second, amount):
+    return tuple(round(a + (b - a) * amount) for a, b in zip(first, second))
+
+
+# Every pixel lies on one of three edges: the rim against the clear corners, the rim against
+# the fill and the fill against the letters. Their steps make the whole palette, so solid
+# colours stay exact and edges keep EDGE_STEPS shades.
+PALETTE = ([(0, 0, 0, 0)] +
+           [RIM_COLOUR + (round(255 * step / EDGE_STEPS),) for step in range(1, EDGE_STEPS + 1)] +
+           [blend(RIM_COLOUR, FILL, step / EDGE_STEPS) + (255,) for step in range(1, EDGE_STEPS)] +
+           [blend(FILL, LETTERS, step / EDGE_STEPS) + (255,) for step in range(EDGE_STEPS + 1)])
+
+
+def premultiplied(rgba):
+    return tuple(channel * rgba[3] / 255 for channel in rgba[:3]) + (rgba[3],)
+
+
+def to_palette(image):
+    """The nearest palette entry for each pixel, by its colour weighed by its opacity."""
+    entries = [premultiplied(entry) for entry in PALETTE]
+    nearest = {}
+    for _, colour in image.getcolors(image.width * image.height):
+        point = premultiplied(colour)
+        nearest[colour] = min(range(len(entries)), key=lambda index: sum(
+            (a - b) ** 2 for a, b in zip(point, entries[index])))
+    indexed = Image.new("P", image.size)
+    indexed.putdata([nearest[pixel] for pixel in image.getdata()])
+    indexed.putpalette([channel for entry in PALETTE for channel in entry[:3]])
+    indexed.info["transparency"] = bytes(entry[3] for entry in PALETTE)
+    return indexed
 
 
 def png_bytes(image):
     out = io.BytesIO()
-    image.save(out, format="PNG", optimize=True)
+    image.save(out, format="PNG", optimize=True, transparency=image.info["transparency"])
     return out.getvalue()
 
 
