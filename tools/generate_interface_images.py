@@ -155,8 +155,15 @@ def main():
     (images / "lock.png").write_bytes(png_bytes(width, height, rows))
     textures.append({"name": "lock", "file": "images/lock.png"})
 
-    listing = {"textures": textures}
-    (content / "images.json").write_text(json.dumps(listing, indent=2) + "\n")
+    # Other tools list their images here too (the language badges): keep their entries.
+    listing_path = content / "images.json"
+    drawn = {texture["name"] for texture in textures}
+    kept = []
+    if listing_path.exists():
+        kept = [entry for entry in json.loads(listing_path.read_text())["textures"]
+                if entry["name"] not in drawn]
+    listing = {"textures": textures + kept}
+    listing_path.write_text(json.dumps(listing, indent=2) + "\n")
     print(f"wrote {len(textures)} images to {images}")
 
 

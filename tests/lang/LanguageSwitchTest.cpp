@@ -18,6 +18,8 @@ std::string Frame(const char* name) {
     return Menu("SettingsPopup/LangPopup/") + name;
 }
 
+const std::string kLanguageButton = Menu("PopupGDPR/PanelGDPR/ChooseLangButton");
+
 class LanguageSwitchTest : public MenuTest {
 protected:
     void ExpectMarked(const char* marked) {
@@ -32,6 +34,13 @@ protected:
         Tap(Menu("SettingsButton"));
         Tap(Frame(frame));
         Tap(Menu("SettingsPopup/CloseButton"));
+    }
+    // The sprite a shown image draws, by name.
+    std::string Picture(const std::string& path) const {
+        GameObject* object = Find(path);
+        const auto* image = object ? object->GetComponent<engine::UiImage>() : nullptr;
+        if (!image) return "<no image at " + path + ">";
+        return image->sprite ? image->sprite->name : "<no sprite>";
     }
     int Played(const std::string& sound) const {
         const auto& played = platform->PlayedSounds();
@@ -60,6 +69,39 @@ TEST_F(LanguageSwitchTest, AFirstStartStoresTheFirstLanguageAsTextAndSpeaksEngli
     for (const auto& t : texts)
         EXPECT_EQ(Text(t.path), t.text) << t.path;
     ExpectMarked("EnglishLangFrame");
+    EXPECT_EQ(Picture(kLanguageButton), "enLang");
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+TEST_F(LanguageSwitchTest, TheConsentPopupsLanguageButtonShowsThePickedLanguageAcrossARestart) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Shown(kLanguageButton));
+    EXPECT_EQ(Picture(kLanguageButton), "enLang");
+
+    // The player's way from the consent popup: its button opens the settings over it.
+    Tap(kLanguageButton);
+    Settle();
+    Tap(Frame("TurkishLangFrame"));
+    Tap(Menu("SettingsPopup/CloseButton"));
+    Settle();
+    ASSERT_TRUE(Shown(kLanguageButton));
+    EXPECT_EQ(Picture(kLanguageButton), "trLang");
+
+    // Not accepted yet, so the consent popup comes again, already in Turkish.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Shown(kLanguageButton));
+    EXPECT_EQ(Picture(kLanguageButton), "trLang");
+
+    // Every frame gives its own language's picture.
+    constexpr std::array<const char*, 9> kPictures = {
+        "enLang", "ruLang", "deLang", "frLang", "itLang", "esLang", "ptLang", "nlLang", "trLang"};
+    Tap(kLanguageButton);
+    Settle();
+    for (size_t language = 0; language < kFrames.size(); ++language) {
+        SCOPED_TRACE(kFrames[language]);
+        Tap(Frame(kFrames[language]));
+        EXPECT_EQ(Picture(kLanguageButton), kPictures[language]);
+    }
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
