@@ -7,6 +7,7 @@
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/InterfaceOrder.h"
 #include "game/PuzzlePaths.h"
+#include "screens/PopupAnimation.h"
 #include "tests/game/PuzzleTestSupport.h"
 
 namespace stillframe::puzzle_test {
@@ -172,6 +173,11 @@ TEST_F(TapTargetsTest, EveryControlOfEveryScreenAndPopupTakesAFinger) {
     }
     ASSERT_TRUE(game->LoadScreenNow(0));
     Settle();
+    Find("MainMenu/Canvas/UpdatePopup")->GetComponent<PopupAnimation>()->Open();
+    Settle();
+    Check("update notice");
+    ASSERT_TRUE(game->LoadScreenNow(0));
+    Settle();
     platform.QueueBack();
     Frames(1);
     Settle();
@@ -207,10 +213,34 @@ TEST_F(TapTargetsTest, EveryControlOfEveryScreenAndPopupTakesAFinger) {
     Settle();
     Tap("AreYouSurePopup(Clone)/YesButton");
     Settle();
+    ASSERT_NE(game->GetScene().FindByName("WinPopup(Clone)"), nullptr);
     Check("level won");
     Tap("WinPopup(Clone)/ContinueLevelWinButton");
     Settle();
     Check("after the solve");
+
+    // The last picture of the game, and a solve that reaches a rating milestone.
+    Start(kPuzzleLevels, [](engine::KeyValueStore& store) {
+        StoreSolved(store, "Level_1_", {true, true, false});
+        StoreSolved(store, "Level_2_", std::vector<bool>(11, true));
+    });
+    Open("Level_1_", 2);
+    Spell({"A", "L", "I", "E", "N"});
+    Settle();
+    Tap("WinPopup(Clone)/ContinueLevelWinButton");
+    Settle();
+    ASSERT_NE(Find("WinPopup(Clone)/ContinueGameWinButton"), nullptr);
+    Check("game won");
+    Start(WriteRepeatedTitlePack(folder, "rate", 20), [](engine::KeyValueStore& store) {
+        std::vector<bool> flags(20, false);
+        std::fill_n(flags.begin(), 5, true);
+        StoreSolved(store, "Level_1_", flags);
+    });
+    Open("Level_1_", 5);
+    Spell({"J", "A", "W", "S"});
+    Settle();
+    ASSERT_NE(game->GetScene().FindByName("RateUsPopup(Clone)"), nullptr);
+    Check("rate question");
 
     std::string report;
     for (const std::string& fault : faults)
