@@ -66,6 +66,7 @@ public:
 
     // Displays and the screen lock (PuzzleControllerDisplays.cpp).
     void ShowHintBalance();
+    void ShowHintCosts();
 
     // Navigation (PuzzleControllerNavigation.cpp).
     void NextPicture();

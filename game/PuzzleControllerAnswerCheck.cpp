@@ -79,6 +79,8 @@ void PuzzleController::Win() {
     for (const std::string_view hint : PuzzlePaths::kHintButtons)
         SetActive(hint, false);
     if (engine::GameObject* next = nextAfterWin_.Get()) {
+        // After a solve there is one way on: the skip goes, NEXT takes its place.
+        SetActive(PuzzlePaths::kNextButton, false);
         next->SetActive(true);
         engine::GameObject* label = next->FindChild("Text");
         if (auto* text = label ? label->GetComponent<engine::UiText>() : nullptr) {

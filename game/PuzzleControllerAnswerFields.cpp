@@ -16,6 +16,7 @@ void PuzzleController::MakeAnswerFields() {
     AnswerRowLayout row(n, hasLineBreak_ ? lineBreakIndex_ : -1);
 
     int slashes = 0;
+    bool twoRows = false;
     for (int i = 0; i < n; ++i) {
         const std::string& character = titleCharacters_[static_cast<size_t>(i)];
         if (character == kSlash && ++slashes >= 2) {
@@ -27,6 +28,15 @@ void PuzzleController::MakeAnswerFields() {
         field->SetName(character + "_fieldAnswer");
         answerFields_[static_cast<size_t>(i)] = field->GetHandle();
         if (character == kApostrophe) ShowApostrophe(*field, i == apostropheIndex_);
+        twoRows = twoRows || at->y == AnswerRowLayout::kSecondRowY;
+    }
+    // A field's tap box fills its slot and its row; two rows split the height between them so
+    // that a finger on one never lands on the other.
+    if (twoRows) {
+        for (const auto& handle : answerFields_) {
+            if (engine::BoxCollider2D* collider = ColliderOf(handle.Get()))
+                collider->size.y = AnswerRowLayout::kFirstRowY - AnswerRowLayout::kSecondRowY;
+        }
     }
 
     if (!PictureSolved()) return;

@@ -26,6 +26,21 @@ void PuzzleController::ShowHintBalance() {
     Balance().ShowIn(display ? display->GetComponent<engine::UiText>() : nullptr);
 }
 
+// The paid hints say what they cost before they are tapped; the level sets the price.
+void PuzzleController::ShowHintCosts() {
+    const LevelDatabase* database = level_.Get();
+    if (!database) return;
+    const std::pair<std::string_view, int> costs[] = {
+        {PuzzlePaths::kRevealLetterCost, database->RevealLetterCost()},
+        {PuzzlePaths::kSolveTitleCost, database->SolveTitleCost()}};
+    for (const auto& [path, cost] : costs) {
+        engine::GameObject* label = Find(path);
+        if (auto* text = label ? label->GetComponent<engine::UiText>() : nullptr) {
+            text->text = std::to_string(cost);
+        }
+    }
+}
+
 void PuzzleController::CountOverallProgress() {
     const Levels::Count overall = Levels::Current().SolvedAndTotal();
     RunState().solvedTitlesInGame = overall.solved;

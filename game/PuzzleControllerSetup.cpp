@@ -107,6 +107,7 @@ void PuzzleController::BuildBoard() {
         MakeAnswerFields();
     }
     ShowHintBalance();
+    ShowHintCosts();
     CountOverallProgress();
 }
 

@@ -14,6 +14,8 @@ inline constexpr std::string_view kBackButton = "Canvas/TopBox/BackToPics";
 inline constexpr std::string_view kRevealLetterButton = "Canvas/HintAddOneLetter";
 inline constexpr std::string_view kSolveTitleButton = "Canvas/HintSolvePics";
 inline constexpr std::string_view kClearFieldsButton = "Canvas/HintClearField";
+inline constexpr std::string_view kRevealLetterCost = "Canvas/HintAddOneLetter/Cost";
+inline constexpr std::string_view kSolveTitleCost = "Canvas/HintSolvePics/Cost";
 inline constexpr std::string_view kPicture = "Canvas/PicsImage/Picture";
 inline constexpr std::string_view kSolvedMark = "Canvas/PicsImage/PicsSolved";
 
