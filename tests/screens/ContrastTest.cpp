@@ -46,7 +46,7 @@ const fs::path kShippedContent = STILLFRAME_CONTENT_DIR;
 // level select shows open, complete and locked tiles.
 const fs::path kMenuLevels = fs::path(STILLFRAME_TEST_FIXTURES) / "menu-levels";
 
-// A run of the shipped screens on a fresh store folder, played by a script with `check NAME`
+// A run of the shipped screens on a fresh store folder, played by a script with `check PATH NAME`
 // lines, each of which measures the screen as it is then.
 class ContrastTest : public ::testing::Test {
 protected:

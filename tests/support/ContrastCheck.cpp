@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/Modal.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/UiImage.h"
@@ -26,9 +27,9 @@ using engine::DrawItem;
 using engine::DrawKind;
 using engine::Rect;
 
-// An item laid over a text or control at least this opaque hides it: what lies under a popup's
-// shade is not there to be read.
-constexpr float kHidingAlpha = 0.5f;
+// An item laid over a text or control this opaque hides it, as a top bar hides the grid
+// scrolled under it; fainter ones, as a locked tile's shade, are blended over both colours.
+constexpr float kOpaque = 0.99f;
 // Enough texels to find a picture's mean colour under a text without reading every one.
 constexpr int kSamplesAcross = 48;
 
@@ -122,6 +123,14 @@ bool IsWithin(const engine::GameObject& object, const engine::GameObject& root) 
     return false;
 }
 
+// The popup an object is part of: its nearest ancestor marked as one.
+const engine::GameObject* PopupOf(const engine::GameObject& object) {
+    for (const engine::GameObject* at = &object; at; at = at->Parent()) {
+        if (at->GetComponent<engine::Modal>()) return at;
+    }
+    return nullptr;
+}
+
 // Particles come and go in a moment; nothing is read against them.
 bool IsBackground(const DrawItem& item, const engine::Component* source) {
     return item.kind != DrawKind::Text && !dynamic_cast<const engine::ParticleSystem*>(source);
@@ -170,17 +179,24 @@ public:
     }
 
     // What is laid over `part` after item `index` by others than the item's own object and its
-    // children: none when something nearly opaque hides it, else the faint layers to blend.
+    // children: none when it is hidden, by something opaque or by a popup's shade (what a popup
+    // covers is not there to be read), else the faint layers to blend.
     std::optional<std::vector<Paint>> Above(size_t index, const Rect& part) const {
         const engine::GameObject& own = sources_[index]->Object();
+        const engine::GameObject* ownPopup = PopupOf(own);
         std::vector<Paint> layers;
         for (size_t i = index + 1; i < list_.items.size(); ++i) {
             const DrawItem& item = list_.items[i];
             if (!IsBackground(item, sources_[i]) || !Holds(item.rect, part)) continue;
-            if (IsWithin(sources_[i]->Object(), own)) continue;
+            const engine::GameObject& over = sources_[i]->Object();
+            if (IsWithin(over, own)) continue;
             const Paint paint = PaintOver(item, part);
-            if (paint.alpha >= kHidingAlpha) return std::nullopt;
-            if (paint.alpha > 0) layers.push_back(paint);
+            if (paint.alpha <= 0) continue;
+            const engine::GameObject* popup = PopupOf(over);
+            if (paint.alpha >= kOpaque || (popup && popup != ownPopup && !IsWithin(own, *popup))) {
+                return std::nullopt;
+            }
+            layers.push_back(paint);
         }
         return layers;
     }
