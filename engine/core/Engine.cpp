@@ -84,7 +84,7 @@ void Engine::OpenUrl(std::string_view url) {
 }
 
 int Engine::ScreenHeight() const {
-    return static_cast<int>(platform_.ScreenSize().y);
+    return static_cast<int>(camera_.referenceHeight);
 }
 
 void Engine::RunFrame() {

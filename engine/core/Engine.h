@@ -75,6 +75,8 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     void OpenUrl(std::string_view url);
+    // In reference pixels, as interface objects are placed: from 1920 up on a taller screen,
+    // whatever its pixels (a phone's, a high-density window's).
     int ScreenHeight() const;
 
     // One frame: input, services' answers, scroll drags and interface taps, start and
