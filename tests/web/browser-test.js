@@ -359,3 +359,26 @@ test('the game fills a phone held upright, and held sideways stands in the middl
   await page.waitForTimeout(500);
   await fills('upright again');
 });
+
+test('a notch and a home bar keep the game clear of them', async () => {
+  const cdp = await context.newCDPSession(page);
+  const insets = { top: 47, bottom: 34 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  try {
+    await waitFor('the canvas keeps to the safe area', async () => {
+      const box = await page.locator('#canvas').boundingBox();
+      const wanted = [0, insets.top, kPhone.width, kPhone.height - insets.top - insets.bottom];
+      const seen = [box.x, box.y, box.width, box.height].map(Math.round);
+      return { done: seen.every((value, i) => value === wanted[i]), seen, wanted };
+    });
+    // The game lays itself out in the smaller area: its buttons are where the layout puts them
+    // there, and nothing of it shows under the notch.
+    await waitForColour(page, menuButton(['Canvas', 'ShopButton']), 'the shop button is drawn');
+    const seen = await pixelAt(page, { x: kPhone.width / 2, y: insets.top / 2 });
+    assert.deepEqual(seen, [0, 0, 0], 'the game draws under the notch');
+    await page.screenshot({ path: path.join(shots, '6-notch.png') });
+  } finally {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+    await cdp.detach();
+  }
+});
