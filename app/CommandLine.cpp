@@ -17,6 +17,25 @@ std::optional<uint64_t> ParseSeed(const std::string& word) {
     return seed;
 }
 
+// "1080x2340": two whole numbers from 1 to 10000 (a screen beyond that is a typo).
+std::optional<ScreenSize> ParseScreen(const std::string& word) {
+    const size_t cross = word.find('x');
+    if (cross == std::string::npos) return std::nullopt;
+    ScreenSize size;
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    const auto width = std::from_chars(begin, begin + cross, size.width);
+    const auto height = std::from_chars(begin + cross + 1, end, size.height);
+    if (width.ec != std::errc() || width.ptr != begin + cross || height.ec != std::errc() ||
+        height.ptr != end) {
+        return std::nullopt;
+    }
+    if (size.width < 1 || size.height < 1 || size.width > 10000 || size.height > 10000) {
+        return std::nullopt;
+    }
+    return size;
+}
+
 }  // namespace
 
 uint64_t StartSeed(const CommandLine& line) {
@@ -27,6 +46,7 @@ uint64_t StartSeed(const CommandLine& line) {
 std::string UsageText() {
     return "usage:\n"
            "  stillframe [--content DIR] [--data-dir DIR] [--settings FILE]     play in a window\n"
+           "  (either way --screen WIDTHxHEIGHT sets the screen, such as 1080x2340)\n"
            "  stillframe --headless --script FILE [--seed N] [--content DIR] [--data-dir DIR]\n"
            "                                                   play a script without a window\n"
            "  stillframe --headless --autoplay [--seed N] [--content DIR] [--data-dir DIR]\n"
@@ -66,6 +86,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!line.seed) {
                 return {std::nullopt, "--seed needs a whole number, not \"" + args[i] + "\""};
             }
+        } else if (arg == "--screen") {
+            if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value"};
+            line.screen = ParseScreen(args[++i]);
+            if (!line.screen) {
+                return {std::nullopt,
+                        "--screen needs WIDTHxHEIGHT in pixels, such as 1080x2340, not \"" +
+                            args[i] + "\""};
+            }
         } else if (arg == "--content" || arg == "--data-dir" || arg == "--settings" ||
                    arg == "--script") {
             std::filesystem::path& into = arg == "--content"    ? line.content
@@ -91,7 +119,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!line.script.empty() || line.autoplay) {
         return {std::nullopt, std::string(line.autoplay ? "--autoplay" : "--script") +
                                   " runs only with --headless"};
-    } else if (line.quitAfterFirstFrame && line.mode == Mode::Validate) {
+    } else if ((line.quitAfterFirstFrame || line.screen) && line.mode == Mode::Validate) {
         return {std::nullopt, "validate draws no frame"};
     }
     return {line, {}};

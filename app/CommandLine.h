@@ -10,6 +10,10 @@ namespace stillframe {
 
 enum class Mode { Play, Headless, Validate, Help, Version };
 
+struct ScreenSize {
+    int width = 0, height = 0;
+};
+
 struct CommandLine {
     Mode mode = Mode::Play;
     std::filesystem::path content;   // empty: the content shipped beside the program
@@ -22,6 +26,9 @@ struct CommandLine {
     bool quitAfterFirstFrame = false;
     // Headless: the random numbers' seed; the fixed default when absent, so runs replay.
     std::optional<uint64_t> seed;
+    // --screen WIDTHxHEIGHT: headless, the screen's pixels (screenshots are that size); in a
+    // window, its size in points. The game follows its shape.
+    std::optional<ScreenSize> screen;
 };
 
 // The parsed command line, or the reason it cannot be understood.

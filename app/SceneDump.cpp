@@ -153,6 +153,9 @@ Json SceneDump::ToJson() const {
         [&](engine::GameObject& object) { objects.push_back(ObjectJson(object)); });
     Json out;
     out["screen"] = engine_.CurrentScreen();
+    // The reference screen the objects' "screen" points are in: 1080 wide, as high as its shape.
+    out["referenceSize"] =
+        Vec2Json({engine::Camera::kReferenceWidth, engine_.GetCamera().referenceHeight});
     out["frame"] = engine_.FrameCount();
     out["time"] = Rounded(engine_.Time(), kPositionScale);
     Json sounds = Json::array();

@@ -48,9 +48,8 @@ ScriptParse Wrong(std::string message) {
 }
 
 // Checked before narrowing to float, which a huge number would overflow.
-bool OnScreen(double x, double y) {
-    return x >= 0 && x <= engine::Camera::kReferenceWidth && y >= 0 &&
-           y <= engine::Camera::kReferenceHeight;
+bool OnScreen(double x, double y, const engine::Camera& camera) {
+    return x >= 0 && x <= engine::Camera::kReferenceWidth && y >= 0 && y <= camera.referenceHeight;
 }
 
 std::string PointText(double x, double y) {
@@ -99,7 +98,8 @@ void ScriptRunner::AddBuiltInCommands() {
         const auto x = line.words.size() == 2 ? ParseNumber(line.words[0]) : std::nullopt;
         const auto y = line.words.size() == 2 ? ParseNumber(line.words[1]) : std::nullopt;
         if (!x || !y) return Wrong("tap needs two numbers, X and Y");
-        if (!OnScreen(*x, *y)) return Wrong("tap " + PointText(*x, *y) + " is off the screen");
+        if (!OnScreen(*x, *y, engine_.GetCamera()))
+            return Wrong("tap " + PointText(*x, *y) + " is off the screen");
         const engine::Vec2 point{static_cast<float>(*x), static_cast<float>(*y)};
         return Step([this, point] {
             platform_.QueueTap(point);
@@ -115,7 +115,7 @@ void ScriptRunner::AddBuiltInCommands() {
             return Wrong("drag needs four numbers, X1 Y1 X2 Y2");
         }
         for (int i = 0; i < 4; i += 2) {
-            if (!OnScreen(*at[i], *at[i + 1])) {
+            if (!OnScreen(*at[i], *at[i + 1], engine_.GetCamera())) {
                 return Wrong("drag " + PointText(*at[i], *at[i + 1]) + " is off the screen");
             }
         }
@@ -236,7 +236,7 @@ std::string ScriptRunner::TapObject(const std::string& path) {
     if (!object->ActiveInHierarchy()) return quoted + " is hidden";
     const auto point = SceneDump::TapPoint(engine_, *object);
     if (!point) return quoted + " has no box collider and no size to tap";
-    if (!OnScreen(point->x, point->y)) {
+    if (!OnScreen(point->x, point->y, engine_.GetCamera())) {
         return quoted + " is off the screen, at " + PointText(point->x, point->y);
     }
     platform_.QueueTap(*point);

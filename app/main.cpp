@@ -84,8 +84,12 @@ void AddShotCommand(stillframe::ScriptRunner& runner,
         } else {
             parse.step = [&runner, &offscreen, file = line.rest] {
                 engine::Engine& engine = runner.GetEngine();
-                if (!offscreen) {
-                    offscreen = std::make_unique<engine::SdlOffscreen>(engine.GetLog(), FontFile());
+                // A screenshot is the screen's size; a new size takes a new picture.
+                const engine::Vec2 screen = engine.GetPlatform().ScreenSize();
+                const int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
+                if (!offscreen || offscreen->Width() != width || offscreen->Height() != height) {
+                    offscreen = std::make_unique<engine::SdlOffscreen>(engine.GetLog(), FontFile(),
+                                                                       width, height);
                 }
                 if (!offscreen->Ready()) return std::string("screenshots cannot be drawn here");
                 offscreen->Draw(
@@ -233,6 +237,10 @@ int RunHeadless(const CommandLine& line) {
     engine::SdlImages images;
     engine::HeadlessPlatform platform;
     platform.SetImageDecoder(&images);
+    if (line.screen) {
+        platform.SetScreenSize(
+            {static_cast<float>(line.screen->width), static_cast<float>(line.screen->height)});
+    }
     std::unique_ptr<engine::SdlOffscreen> offscreen;
     return RunGame(line, log, platform, [&](stillframe::GameRun& run) {
         engine::Engine& engine = run.Engine();
@@ -254,6 +262,10 @@ int RunWindow(const CommandLine& line) {
     engine::SdlPlatform platform(log);
     engine::SdlWindowOptions options;
     options.fontFile = FontFile();
+    if (line.screen) {
+        options.width = line.screen->width;
+        options.height = line.screen->height;
+    }
     if (!platform.Open(options)) {
         log.Error("Without a display the game plays scripts: stillframe --headless --script FILE");
         return 1;

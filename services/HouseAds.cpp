@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Anchor.h"
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Engine.h"
@@ -44,6 +45,12 @@ engine::UiText& Text(engine::GameObject& object, std::string text, float fontSiz
     label.fontSize = fontSize;
     label.color = color;
     return label;
+}
+
+// On a screen taller than 9:16 the object keeps to that edge (or grows with the screen).
+engine::GameObject& Pinned(engine::GameObject& object, engine::Anchor::Edge edge) {
+    object.AddComponent<engine::Anchor>().edge = edge;
+    return object;
 }
 
 void OnTap(engine::GameObject& object, std::function<void()> action) {
@@ -86,10 +93,12 @@ void HouseAds::ShowFullScreen(bool rewarded, std::function<void()> onClick,
     // The game's world, interface and keys below get nothing while it is up.
     root->AddComponent<engine::Modal>();
     // The backdrop covers the whole screen: a tap anywhere on the ad is the ad's.
-    engine::GameObject& backdrop = Rect(*root, "Backdrop", {0, 0}, kScreen);
+    engine::GameObject& backdrop =
+        Pinned(Rect(*root, "Backdrop", {0, 0}, kScreen), engine::Anchor::Edge::Stretch);
     Image(backdrop, kBackdrop);
     OnTap(backdrop, std::move(onClick));
-    Text(Rect(*root, "Label", {-380, 880}, {260, 80}), "Ad", 40, kMuted);
+    Text(Pinned(Rect(*root, "Label", {-380, 880}, {260, 80}), engine::Anchor::Edge::Top), "Ad", 40,
+         kMuted);
 
     engine::GameObject& panel = Rect(*root, "Panel", {0, 160}, {900, 900});
     Image(panel, kPanel);
@@ -105,7 +114,8 @@ void HouseAds::ShowFullScreen(bool rewarded, std::function<void()> onClick,
             Text(Rect(*root, "Countdown", {0, -560}, {700, 140}), CountdownText(0), 64, kWhite);
         countdown_ = countdown.HandleAs(&countdown);
     }
-    engine::GameObject& close = Rect(*root, "CloseButton", {440, 860}, {140, 140});
+    engine::GameObject& close =
+        Pinned(Rect(*root, "CloseButton", {440, 860}, {140, 140}), engine::Anchor::Edge::Top);
     Image(close, kWhite);
     OnTap(close, std::move(onClose));
     Text(Rect(close, "Text", {0, 0}, {140, 140}), "X", 70, kDark);
@@ -127,7 +137,9 @@ void HouseAds::ShowBanner(std::function<void()> onClick) {
     if (BannerDrawn() || !engine::Engine::HasCurrent()) return;
     auto root = OverlayRoot(kBannerName, kBannerOrder);
     const float bottom = -kScreen.y / 2 + kBannerHeight / 2;
-    engine::GameObject& strip = Rect(*root, "Strip", {0, bottom}, {kScreen.x, kBannerHeight});
+    engine::GameObject& strip =
+        Pinned(Rect(*root, "Strip", {0, bottom}, {kScreen.x, kBannerHeight}),
+               engine::Anchor::Edge::Bottom);
     Image(strip, kPale);
     OnTap(strip, std::move(onClick));
     Text(Rect(strip, "Label", {-480, 0}, {90, kBannerHeight}), "Ad", 34, kPanel);

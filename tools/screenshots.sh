@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the shipped content, drawn exactly as the window draws them, into
-# docs/screenshots/: headless scripts walk from the consent popup to a solved picture and take
+# docs/screenshots/ on a 1080×1920 (9:16) screen and docs/screenshots/tall/ on a 1080×2340
+# (9:19.5) one: headless scripts walk from the consent popup to a solved picture and take
 # a `shot` of each screen on the way. Builds the game as play.sh does, unless STILLFRAME names
 # a program to use.
 set -euo pipefail
@@ -14,7 +15,10 @@ if [[ -z "${STILLFRAME:-}" ]]; then
     cmake --build build -j"$(nproc)" >/dev/null
 fi
 game=${STILLFRAME:-$root/build/app/stillframe}
+# One set per run; the 9:16 run makes the tall set after its own.
+screen=${STILLFRAME_SCREEN:-1080x1920}
 out=$root/docs/screenshots
+[[ $screen == 1080x1920 ]] || out=$root/docs/screenshots/tall
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
@@ -22,7 +26,7 @@ mkdir -p "$out"
 # Plays a script from a fresh start, so every run sees the same first-time player.
 play() {
     rm -rf "$work/data"
-    if ! "$game" --headless --script "$1" --data-dir "$work/data" >"$work/log.txt" 2>&1; then
+    if ! "$game" --screen "$screen" --headless --script "$1" --data-dir "$work/data" >"$work/log.txt" 2>&1; then
         cat "$work/log.txt" >&2
         exit 1
     fi
@@ -57,7 +61,7 @@ progress=$work/progress
 for ((picture = 0; picture < pictures; picture++)); do
     printf 'select Level_1_ %d\nscreen 3\nwait 1\n' "$picture" >"$work/open.txt"
     { cat "$work/open.txt"; echo "dump $work/board.json"; } >"$work/look.txt"
-    "$game" --headless --script "$work/look.txt" --data-dir "$progress" >"$work/log.txt" 2>&1 ||
+    "$game" --screen "$screen" --headless --script "$work/look.txt" --data-dir "$progress" >"$work/log.txt" 2>&1 ||
         { cat "$work/log.txt" >&2; exit 1; }
     { cat "$work/open.txt"; python3 - "$work/board.json" <<'PYTHON'
 import json, sys
@@ -78,8 +82,11 @@ PYTHON
       ((picture == pictures - 1)) && echo "shot $out/win-popup.png"
       true
     } >"$work/solve.txt"
-    "$game" --headless --script "$work/solve.txt" --data-dir "$progress" >"$work/log.txt" 2>&1 ||
+    "$game" --screen "$screen" --headless --script "$work/solve.txt" --data-dir "$progress" >"$work/log.txt" 2>&1 ||
         { cat "$work/log.txt" >&2; exit 1; }
 done
 
 ls "$out"/*.png
+if [[ -z ${STILLFRAME_SCREEN:-} ]]; then
+    STILLFRAME=$game STILLFRAME_SCREEN=1080x2340 "$0"
+fi

@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentErrors.h"
 #include "engine/content/JsonFields.h"
+#include "engine/core/Anchor.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Assets.h"
 #include "engine/core/AudioSource.h"
@@ -55,6 +56,7 @@ ComponentReader::TypeReader ComponentReader::Find(std::string_view type) {
         {"CanvasGroup", &ComponentReader::ReadCanvasGroup},
         {"Modal", &ComponentReader::ReadModal},
         {"Canvas", &ComponentReader::ReadCanvas},
+        {"Anchor", &ComponentReader::ReadAnchor},
         {"AudioSource", &ComponentReader::ReadAudioSource},
         {"ScrollRect", &ComponentReader::ReadScrollRect},
     };
@@ -284,6 +286,18 @@ std::unique_ptr<Component> ComponentReader::ReadCanvas(JsonFields& fields, GameO
     fields.Read("sortingOrder", canvas->sortingOrder);
     fields.Read("overlay", canvas->overlay);
     return canvas;
+}
+
+std::unique_ptr<Component> ComponentReader::ReadAnchor(JsonFields& fields, GameObject&) {
+    auto anchor = std::make_unique<engine::Anchor>();
+    std::string edge;
+    if (!fields.Has("edge")) {
+        fields.Error("an anchor needs an \"edge\": \"top\", \"bottom\" or \"stretch\"");
+    } else if (fields.Read("edge", edge) && !engine::Anchor::EdgeFromName(edge, anchor->edge)) {
+        fields.KeyError("edge",
+                        "should be \"top\", \"bottom\" or \"stretch\", not \"" + edge + "\"");
+    }
+    return anchor;
 }
 
 std::unique_ptr<Component> ComponentReader::ReadAudioSource(JsonFields& fields, GameObject&) {

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<Component> ReadParticleSystem(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadCanvasGroup(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadModal(JsonFields& fields, GameObject& object);
+    std::unique_ptr<Component> ReadAnchor(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadCanvas(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadAudioSource(JsonFields& fields, GameObject& object);
     std::unique_ptr<Component> ReadScrollRect(JsonFields& fields, GameObject& object);

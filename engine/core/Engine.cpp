@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Anchor.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Button.h"
 #include "engine/core/InterfaceOrder.h"
 #include "engine/core/ParticleSystem.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -23,6 +25,15 @@ Engine::Engine(Platform& platform, std::unique_ptr<KeyValueStore> store, Log& lo
     routines_.SetErrorHandler([this](std::string_view message) {
         log_.Error("A routine failed: " + std::string(message));
     });
+    FollowScreen();
+}
+
+void Engine::FollowScreen() {
+    const Vec2 size = platform_.ScreenSize();
+    const float height = Letterbox::Fit(size.x, size.y).referenceHeight;
+    if (height == camera_.referenceHeight) return;
+    camera_.referenceHeight = height;
+    Anchor::FollowAll(scene_);
 }
 
 Engine::~Engine() {
@@ -57,6 +68,7 @@ bool Engine::LoadScreenNow(int index) {
         return false;
     }
     scene_.ClearForScreenLoad();
+    FollowScreen();
     // The screen that went takes its pictures with it; the next one decodes what it draws.
     assets_.Pictures().ReleaseAll();
     currentScreen_ = index;
@@ -72,12 +84,14 @@ void Engine::OpenUrl(std::string_view url) {
 }
 
 int Engine::ScreenHeight() const {
-    return static_cast<int>(platform_.ScreenSize().y);
+    return static_cast<int>(camera_.referenceHeight);
 }
 
 void Engine::RunFrame() {
     input_.BeginFrame();
     platform_.PollInput(input_);
+    // After the input, which the platform mapped on the screen's shape of now.
+    FollowScreen();
     input_.TrackDrag();
     GameObject* owner = TopModal(scene_);
     tapOwned_ = owner != nullptr;

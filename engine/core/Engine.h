@@ -53,6 +53,7 @@ public:
     Random& GetRandom() { return random_; }
     KeyValueStore& Store() { return *store_; }
     Assets& GetAssets() { return assets_; }
+    // Its reference height follows the platform's screen at every frame and screen load.
     Camera& GetCamera() { return camera_; }
     RoutineRunner& Routines() { return routines_; }
     Tweener& Tweens() { return tweens_; }
@@ -74,6 +75,8 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     void OpenUrl(std::string_view url);
+    // In reference pixels, as interface objects are placed: from 1920 up on a taller screen,
+    // whatever its pixels (a phone's, a high-density window's).
     int ScreenHeight() const;
 
     // One frame: input, services' answers, scroll drags and interface taps, start and
@@ -95,6 +98,8 @@ public:
     void Shutdown();
 
 private:
+    // The camera and the anchored objects follow the platform's screen shape.
+    void FollowScreen();
     void DispatchInterfaceTap();
     // The popup that owns this frame's tap, still shown; nullptr when it is gone.
     GameObject* ShownTapOwner() const;

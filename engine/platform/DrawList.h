@@ -11,7 +11,8 @@ namespace engine {
 
 enum class DrawKind { Rect, Image, Text };
 
-// One thing to draw, in reference pixels (1080×1920, origin top left), back to front.
+// One thing to draw, in reference pixels (1080 wide, Camera::referenceHeight high, origin top
+// left), back to front.
 struct DrawItem {
     DrawKind kind = DrawKind::Rect;
     Rect rect;           // x, y of the top-left corner

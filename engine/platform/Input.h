@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// What the player did in this frame. Positions are in reference pixels (1080×1920, origin top
-// left), whatever the window's size.
+// What the player did in this frame. Positions are in reference pixels (1080 wide and as high
+// as the screen's shape, Letterbox; origin top left), whatever the window's size.
 struct InputState {
     // How far a held pointer may wander before its press is a drag rather than a tap: about a
     // fingertip's jitter on a phone.

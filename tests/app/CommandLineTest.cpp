@@ -51,5 +51,22 @@ TEST(CommandLineTest, ABadSeedIsRefusedWithItsReason) {
     }
 }
 
+TEST(CommandLineTest, TheScreenIsWidthByHeightAndAnythingElseIsRefused) {
+    const CommandLine tall = Parsed({"--headless", "--autoplay", "--screen", "1080x2340"});
+    ASSERT_TRUE(tall.screen);
+    EXPECT_EQ(tall.screen->width, 1080);
+    EXPECT_EQ(tall.screen->height, 2340);
+    EXPECT_FALSE(Parsed({"--headless", "--autoplay"}).screen);
+    for (const std::string bad :
+         {"1080", "1080x", "x2340", "1080x2340x1", "0x100", "-5x100", "1080 x2340", "20000x100"}) {
+        SCOPED_TRACE(bad);
+        const ParsedCommandLine parsed =
+            ParseCommandLine({"--headless", "--autoplay", "--screen", bad});
+        EXPECT_FALSE(parsed.commandLine);
+        EXPECT_EQ(parsed.error,
+                  "--screen needs WIDTHxHEIGHT in pixels, such as 1080x2340, not \"" + bad + "\"");
+    }
+}
+
 }  // namespace
 }  // namespace stillframe

@@ -75,6 +75,14 @@ const FaultCase kCases[] = {
                  "components": [{"type": "UiText", "colr": "#ffffff"}]}]})")}},
      {R"(content/layouts/a.json: object "Canvas/Title": unknown key "postion")",
       R"(content/layouts/a.json: object "Canvas/Title", UiText: unknown key "colr")"}},
+    {"an anchor to an edge there is not, and one to none",
+     {{"layouts/a.json", Layout(R"({"name": "Canvas", "children": [
+                 {"name": "Bar", "components": [{"type": "Anchor", "edge": "middle"}]},
+                 {"name": "Strip", "components": [{"type": "Anchor"}]}]})")}},
+     {R"(content/layouts/a.json: object "Canvas/Bar", Anchor: "edge" should be "top", "bottom" )"
+      R"(or "stretch", not "middle")",
+      R"(content/layouts/a.json: object "Canvas/Strip", Anchor: an anchor needs an "edge": )"
+      R"("top", "bottom" or "stretch")"}},
     {"action nothing registered",
      {{"layouts/a.json", Layout(R"({"name": "Play", "components": [{"type": "FaultProbe"},
                  {"type": "Button", "onClick": [{"action": "FaultProbe.Jump"}]}]})")}},

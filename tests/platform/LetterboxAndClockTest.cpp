@@ -18,8 +18,11 @@ TEST(LetterboxTest, WindowPointsMapToReferencePixelsAndTheBarsCatchNothing) {
         {1000, 960, 230, 0, 0, 0},       // too wide: bars left and right
         {1000, 960, 770, 960, 1080, 1920},
         {1000, 960, 229, 480, std::nullopt, std::nullopt},  // on the left bar
-        {540, 1200, 270, 120, 540, 0},                      // too tall: bars above and below
-        {540, 1200, 270, 119, std::nullopt, std::nullopt},
+        {540, 1170, 270, 1170, 540, 2340},  // 9:19.5: the game grows taller, no bars
+        {540, 1170, 270, 0, 540, 0},
+        {540, 1400, 270, 70, 540, 0},  // taller than 9:21: bars above and below
+        {540, 1400, 270, 1330, 540, 2520},
+        {540, 1400, 270, 69, std::nullopt, std::nullopt},
         {0, 0, 0, 0, std::nullopt, std::nullopt},  // a minimised window
     };
     for (const auto& c : cases) {

@@ -62,6 +62,7 @@ protected:
     void Play(std::string_view script, const Prepare& prepare = {}, const Arrange& arrange = {}) {
         testing_support::TempFolder folder("stillframe-contrast");
         engine::HeadlessPlatform platform;
+        platform.SetScreenSize(screenSize);
         // The sprites' own colours count: a tile is its picture tinted.
         engine::SdlImages images(&log);
         platform.SetImageDecoder(&images);
@@ -257,6 +258,8 @@ check Canvas/NextAfterWin after the level
 )";
 
     int language = 0;
+    // The screen's pixels; the game follows its shape.
+    engine::Vec2 screenSize{1080, 1920};
     // Changes the screen before each check, as an author's slip would.
     std::function<void(engine::Engine&)> plant;
     engine::Log log;
@@ -291,6 +294,14 @@ TEST_F(ContrastTest, EveryScreenAndPopupReadsAndShowsItsControls) {
         PlayEverything();
     EXPECT_TRUE(check.Faults().empty()) << Lines(check.Faults());
     EXPECT_GT(check.Measured(), 2000);
+}
+
+// On a 9:19.5 screen the bars and banner move to its edges and the backgrounds and dims grow
+// with it: every text still has its own background under it.
+TEST_F(ContrastTest, ATallScreenReadsAsWell) {
+    screenSize = {1080, 2340};
+    PlayEverything();
+    EXPECT_TRUE(check.Faults().empty()) << Lines(check.Faults());
 }
 
 // Colours as an author might get them wrong: a label near its button's colour (large, so 3:1),

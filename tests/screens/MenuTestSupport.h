@@ -59,6 +59,7 @@ protected:
     void Start(const fs::path& levels = kMenuLevels) {
         Stop();
         platform = std::make_unique<engine::HeadlessPlatform>();
+        platform->SetScreenSize(screenSize);
         run = std::make_unique<GameRun>(*platform, engine::KeyValueStore::Open(folder, log), log,
                                         settings);
         game = &run->Engine();
@@ -168,6 +169,8 @@ protected:
     engine::Log log;
     testing_support::TempFolder temp{"stillframe-menus"};
     fs::path folder = temp.Path();
+    // The screen's pixels; the game follows its shape.
+    engine::Vec2 screenSize{1080, 1920};
     GameSettings settings{std::string(kSecretKey), "https://maker.example", "play.example",
                           "org.example.stillframe", "https://config.example"};
     std::unique_ptr<engine::HeadlessPlatform> platform;

@@ -135,8 +135,13 @@ protected:
     std::vector<std::string> faults;
 };
 
+// On a 9:16 screen and on a 9:19.5 one, whose extra height moves the anchored bars and banner.
+class TapTargetsAtShapeTest : public TapTargetsTest,
+                              public ::testing::WithParamInterface<engine::Vec2> {};
+
 // Walks every screen and popup a player reaches and checks each control a finger can land on.
-TEST_F(TapTargetsTest, EveryControlOfEveryScreenAndPopupTakesAFinger) {
+TEST_P(TapTargetsAtShapeTest, EveryControlOfEveryScreenAndPopupTakesAFinger) {
+    platform.SetScreenSize(GetParam());
     // Two pictures of the first level solved open the second, which holds the long titles; its
     // last picture left open makes its solve complete the level.
     std::vector<bool> level2(11, true);
@@ -247,6 +252,12 @@ TEST_F(TapTargetsTest, EveryControlOfEveryScreenAndPopupTakesAFinger) {
         report += fault + "\n";
     EXPECT_EQ(report, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TapTargetsAtShapeTest,
+                         ::testing::Values(engine::Vec2{1080, 1920}, engine::Vec2{1080, 2340}),
+                         [](const auto& info) {
+                             return "Height" + std::to_string(static_cast<int>(info.param.y));
+                         });
 
 // The check finds what it is there to find: a control shrunk below a finger, and two controls
 // laid one over the other.

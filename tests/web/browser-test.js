@@ -14,7 +14,7 @@ const { after, before, test } = require('node:test');
 const { chromium } = require('playwright-core');
 
 const [dist, content] = process.argv.slice(2).map((arg) => path.resolve(arg));
-const kReference = { width: 1080, height: 1920 };
+const kReferenceWidth = 1080;
 const kAccept = ['Canvas', 'PopupGDPR', 'PanelGDPR', 'ButtonAccept'];
 const kPrivacy = ['Canvas', 'PopupGDPR', 'PanelGDPR', 'ButtonPrivacy'];
 const kUpdate = ['Canvas', 'UpdatePopup', 'UpdatePanel', 'UpdateButton'];
@@ -64,7 +64,8 @@ function serve() {
 }
 
 // Where a button of the menu sits and what colour it is, read from the menu's layout:
-// positions under a Canvas are reference pixels from the centre, y up.
+// positions under a Canvas are reference pixels from the centre, y up; the points given are
+// from the centre, y down, as the menu's buttons keep to the middle on a screen of any height.
 function menuButton(names) {
   const layout = JSON.parse(fs.readFileSync(path.join(content, 'layouts', 'menu.json'), 'utf8'));
   const find = (objects, wanted) => {
@@ -94,19 +95,27 @@ function menuButton(names) {
   const hex = image.color.replace('#', '');
   return {
     // Left of centre, clear of the label in the middle.
-    sample: { x: kReference.width / 2 + x - button.size[0] * 0.35, y: kReference.height / 2 - y },
-    centre: { x: kReference.width / 2 + x, y: kReference.height / 2 - y },
+    sample: { x: x - button.size[0] * 0.35, y: -y },
+    centre: { x, y: -y },
     colour: [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)),
   };
 }
 
-// A reference point in page pixels: the game letterboxes itself inside the canvas.
+// The game's reference screen for a canvas of that shape: 1080 wide, as high as the shape asks
+// from 1920 (9:16) to 2520 (9:21).
+function referenceHeight(box) {
+  return Math.min(2520, Math.max(1920, Math.round((kReferenceWidth * box.height) / box.width)));
+}
+
+// A reference point from the screen's centre in page pixels: the game fits its reference
+// screen inside the canvas, centred.
 async function toPage(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
-  const scale = Math.min(box.width / kReference.width, box.height / kReference.height);
+  const height = referenceHeight(box);
+  const scale = Math.min(box.width / kReferenceWidth, box.height / height);
   return {
-    x: box.x + (box.width - kReference.width * scale) / 2 + x * scale,
-    y: box.y + (box.height - kReference.height * scale) / 2 + y * scale,
+    x: box.x + box.width / 2 + x * scale,
+    y: box.y + box.height / 2 + y * scale,
   };
 }
 
@@ -311,5 +320,65 @@ test('remote configuration takes a good answer and refuses bad ones as the nativ
     );
     const point = await toPage(page, update.sample.x, update.sample.y);
     assert.ok(!near(await pixelAt(page, point), update.colour), `${each.name}: popup shown`);
+  }
+});
+
+test('the game fills a phone held upright, and held sideways stands in the middle asking to be turned', async () => {
+  const turnLine = page.locator('#turn');
+  const fills = async (what) => {
+    const box = await page.locator('#canvas').boundingBox();
+    assert.deepEqual(
+      [box.x, box.y, box.width, box.height].map(Math.round),
+      [0, 0, kPhone.width, kPhone.height],
+      `${what}: the canvas covers the phone`
+    );
+    // Drawn to the very edges: no bar above or below.
+    for (const y of [1, kPhone.height - 1]) {
+      const seen = await pixelAt(page, { x: kPhone.width / 2, y });
+      assert.ok(seen.some((value) => value > 12), `${what}: black at y ${y} (${seen})`);
+    }
+    assert.equal(await turnLine.isVisible(), false, `${what}: the turning line shows`);
+  };
+  await fills('upright');
+
+  await page.setViewportSize({ width: kPhone.height, height: kPhone.width });
+  await waitFor('the game turns 9:16 in the middle', async () => {
+    const box = await page.locator('#canvas').boundingBox();
+    const width = (kPhone.width * 9) / 16;
+    const middle = Math.abs(box.x + box.width / 2 - kPhone.height / 2) < 1;
+    return { done: Math.abs(box.width - width) < 1 && box.height === kPhone.width && middle, box };
+  });
+  assert.ok(await turnLine.isVisible(), 'no line asks to turn the phone');
+  const line = await turnLine.boundingBox();
+  const canvas = await page.locator('#canvas').boundingBox();
+  assert.ok(line.x + line.width <= canvas.x + 1, 'the turning line lies over the game');
+  assert.match(await turnLine.innerText(), /Turn your phone/);
+  await page.screenshot({ path: path.join(shots, '5-sideways.png') });
+
+  await page.setViewportSize(kPhone);
+  await page.waitForTimeout(500);
+  await fills('upright again');
+});
+
+test('a notch and a home bar keep the game clear of them', async () => {
+  const cdp = await context.newCDPSession(page);
+  const insets = { top: 47, bottom: 34 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  try {
+    await waitFor('the canvas keeps to the safe area', async () => {
+      const box = await page.locator('#canvas').boundingBox();
+      const wanted = [0, insets.top, kPhone.width, kPhone.height - insets.top - insets.bottom];
+      const seen = [box.x, box.y, box.width, box.height].map(Math.round);
+      return { done: seen.every((value, i) => value === wanted[i]), seen, wanted };
+    });
+    // The game lays itself out in the smaller area: its buttons are where the layout puts them
+    // there, and nothing of it shows under the notch.
+    await waitForColour(page, menuButton(['Canvas', 'ShopButton']), 'the shop button is drawn');
+    const seen = await pixelAt(page, { x: kPhone.width / 2, y: insets.top / 2 });
+    assert.deepEqual(seen, [0, 0, 0], 'the game draws under the notch');
+    await page.screenshot({ path: path.join(shots, '6-notch.png') });
+  } finally {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+    await cdp.detach();
   }
 });

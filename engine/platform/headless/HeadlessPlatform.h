@@ -20,7 +20,10 @@ public:
     int LoadSound(const std::filesystem::path& file) override;
     void PlaySound(int soundId, float volume) override;
     void OpenUrl(std::string_view url) override { openedUrls_.emplace_back(url); }
-    Vec2 ScreenSize() const override { return {1080, 1920}; }
+    Vec2 ScreenSize() const override { return screenSize_; }
+    // The screen's shape is what the camera follows (the reference pixels stay 1080 wide); the
+    // engine takes a new one at its next frame.
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
     std::optional<Texture> LoadImage(const std::filesystem::path& file) override {
         return imageDecoder_ ? imageDecoder_->Decode(file) : std::nullopt;
     }
@@ -54,6 +57,7 @@ private:
     };
 
     ImageDecoder* imageDecoder_ = nullptr;
+    Vec2 screenSize_{1080, 1920};
     std::deque<Event> events_;
     std::vector<std::string> loadedSounds_;
     std::vector<PlayedSound> playedSounds_;

@@ -205,10 +205,9 @@ bool SdlPlatform::Matters(const SDL_Event& event) {
         case SDL_KEYDOWN:
             return IsBackKey(event.key.keysym.sym) || event.key.keysym.sym == SDLK_BACKSPACE;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                Redraw();
-            }
+            // A new shape is a new layout, which only a frame makes.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw();
             return false;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:

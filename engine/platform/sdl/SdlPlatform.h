@@ -21,12 +21,12 @@ class SdlRenderer;
 
 struct SdlWindowOptions {
     std::string title = "Stillframe";
-    int width = 540;  // window points; the game keeps its 9:16 shape inside any size
+    int width = 540;  // window points; the game follows any shape from 9:16 to 9:21 (Letterbox)
     int height = 960;
     std::filesystem::path fontFile;  // empty: DejaVu Sans
 };
 
-// The real machine through SDL2: a resizable window with the game letterboxed in it, sharp on
+// The real machine through SDL2: a resizable window that the game fills or sits in, sharp on
 // high-density screens, mouse and touch, the back key, typed text, sounds and links.
 class SdlPlatform : public Platform {
 public:

@@ -120,7 +120,7 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
     const SDL_Rect game{static_cast<int>(std::lround(area.x)),
                         static_cast<int>(std::lround(area.y)),
                         static_cast<int>(std::lround(Camera::kReferenceWidth * scale)),
-                        static_cast<int>(std::lround(Camera::kReferenceHeight * scale))};
+                        static_cast<int>(std::lround(area.referenceHeight * scale))};
     // Whatever reaches past the game area must not show on the bars.
     SDL_RenderSetClipRect(renderer_, &game);
     const SDL_Color clear = ToSdl(frame.clear);
