@@ -1,0 +1,291 @@
+#include "screens/HighContrastTheme.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "data/Accessibility.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Button.h"
+#include "engine/core/DrawListBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/SpriteRenderer.h"
+#include "engine/core/TextMesh.h"
+#include "engine/core/UiImage.h"
+#include "engine/core/UiText.h"
+
+namespace stillframe {
+
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawKind;
+
+constexpr Color kDark{0, 0, 0, 1};
+constexpr Color kLight{1, 1, 1, 1};
+constexpr int kSamplesAcross = 8;
+
+Color WithAlpha(Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+double Linear(float channel) {
+    const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Color color) {
+    return 0.2126 * Linear(color.r) + 0.7152 * Linear(color.g) + 0.0722 * Linear(color.b);
+}
+
+Color Over(Color below, Color above, float alpha) {
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    return {below.r + (above.r - below.r) * alpha, below.g + (above.g - below.g) * alpha,
+            below.b + (above.b - below.b) * alpha, 1};
+}
+
+bool IsControl(const engine::GameObject& object) {
+    // A button that does not take taps right now still looks like one.
+    const auto* button = object.GetComponent<engine::Button>();
+    if (button && button->Enabled()) return true;
+    const auto* collider = object.GetComponent<engine::BoxCollider2D>();
+    return collider && collider->Enabled();
+}
+
+// The colour an item lays over the point, and how much of it: its tint, and for a picture the
+// mean of its texels around that point.
+Color PaintAt(const DrawItem& item, engine::Vec2 point, float& alpha) {
+    alpha = item.color.a;
+    if (!item.texture || !(item.rect.width > 0) || !(item.rect.height > 0)) return item.color;
+    double sum[4] = {0, 0, 0, 0};
+    const float spanX = item.rect.width / 4, spanY = item.rect.height / 4;
+    for (int row = 0; row < kSamplesAcross; ++row) {
+        for (int column = 0; column < kSamplesAcross; ++column) {
+            const float x = point.x + ((column + 0.5f) / kSamplesAcross - 0.5f) * spanX;
+            const float y = point.y + ((row + 0.5f) / kSamplesAcross - 0.5f) * spanY;
+            const float u = std::clamp((x - item.rect.x) / item.rect.width, 0.0f, 0.999f);
+            const float v = std::clamp(1 - (y - item.rect.y) / item.rect.height, 0.0f, 0.999f);
+            const int tx = static_cast<int>(item.source.x + u * item.source.width);
+            const int ty = static_cast<int>(item.source.y + v * item.source.height);
+            const uint32_t pixel = item.texture->GetPixel(tx, ty);
+            const double texelAlpha = (pixel & 0xff) / 255.0;
+            sum[0] += (pixel >> 24) / 255.0 * texelAlpha;
+            sum[1] += ((pixel >> 16) & 0xff) / 255.0 * texelAlpha;
+            sum[2] += ((pixel >> 8) & 0xff) / 255.0 * texelAlpha;
+            sum[3] += texelAlpha;
+        }
+    }
+    if (sum[3] <= 0) {
+        alpha = 0;
+        return item.color;
+    }
+    alpha *= static_cast<float>(sum[3] / (kSamplesAcross * kSamplesAcross));
+    return {item.color.r * static_cast<float>(sum[0] / sum[3]),
+            item.color.g * static_cast<float>(sum[1] / sum[3]),
+            item.color.b * static_cast<float>(sum[2] / sum[3]), 1};
+}
+
+// One large glyph under a smaller text, as a disc under a letter, is what the text sits on.
+bool IsGlyphUnder(const DrawItem& glyph, const DrawItem& text) {
+    if (glyph.kind != DrawKind::Text || text.kind != DrawKind::Text) return false;
+    const size_t first = glyph.text.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    size_t end = first + 1;
+    while (end < glyph.text.size() && (static_cast<unsigned char>(glyph.text[end]) & 0xc0) == 0x80)
+        ++end;
+    return glyph.text.find_first_not_of(' ', end) == std::string::npos &&
+           glyph.fontSize >= 1.5f * text.fontSize;
+}
+
+engine::Vec2 CentreOf(const DrawItem& item) {
+    engine::Vec2 centre = item.rect.Center();
+    // A text without a box sits on its anchor.
+    if (item.rect.width < 1) centre.x = item.rect.x;
+    if (item.rect.height < 1) centre.y = item.rect.y;
+    return centre;
+}
+
+struct Screen {
+    std::vector<const engine::Component*> sources;
+    engine::DrawList list;
+};
+
+Screen Build(engine::Engine& engine) {
+    Screen screen;
+    screen.list =
+        engine::DrawListBuilder().Build(engine.GetScene(), engine.GetCamera(), &screen.sources);
+    return screen;
+}
+
+}  // namespace
+
+HighContrastTheme::HighContrastTheme(engine::Engine& engine) : engine_(&engine) {
+    serviceId_ = engine.AddService([this] { Refresh(); }, [] { return false; });
+}
+
+HighContrastTheme::~HighContrastTheme() {
+    engine_->RemoveService(serviceId_);
+}
+
+void HighContrastTheme::Refresh() {
+    if (Accessibility::HighContrast()) {
+        Apply();
+    } else if (!entries_.empty()) {
+        Restore();
+    }
+}
+
+HighContrastTheme::Entry& HighContrastTheme::EntryFor(engine::Component& component,
+                                                      const Color& color) {
+    auto found = entries_.find(&component);
+    if (found != entries_.end() && found->second.lifetime.expired()) {
+        entries_.erase(found);
+        found = entries_.end();
+    }
+    if (found == entries_.end()) {
+        Entry entry;
+        entry.lifetime = component.LifetimeToken();
+        entry.authored = color;
+        entry.applied = color;
+        found = entries_.emplace(&component, std::move(entry)).first;
+    } else if (!(color == found->second.applied)) {
+        found->second.authored = color;
+    }
+    return found->second;
+}
+
+HighContrastTheme::Entry& HighContrastTheme::Paint(engine::Component& component, Color& color,
+                                                   Color themed) {
+    Entry& entry = EntryFor(component, color);
+    color = themed;
+    entry.applied = themed;
+    return entry;
+}
+
+void HighContrastTheme::Apply() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        it = it->second.lifetime.expired() ? entries_.erase(it) : std::next(it);
+    }
+
+    // Faces first: which controls are backdrops (holding another control) needs their rects.
+    {
+        const Screen screen = Build(*engine_);
+        struct Face {
+            engine::Component* component;
+            engine::Rect rect;
+        };
+        std::vector<Face> controls;
+        std::vector<engine::Component*> plain;
+        for (size_t i = 0; i < screen.list.items.size(); ++i) {
+            auto* component = const_cast<engine::Component*>(screen.sources[i]);
+            if (!component || screen.list.items[i].kind == DrawKind::Text) continue;
+            const bool image = dynamic_cast<engine::UiImage*>(component) ||
+                               dynamic_cast<engine::MeshRenderer*>(component) ||
+                               dynamic_cast<engine::SpriteRenderer*>(component);
+            if (!image) continue;
+            if (IsControl(component->Object())) {
+                controls.push_back({component, screen.list.items[i].rect});
+            } else {
+                plain.push_back(component);
+            }
+        }
+        auto isBackdrop = [&](const Face& face) {
+            return std::any_of(controls.begin(), controls.end(), [&](const Face& other) {
+                return &other != &face && face.rect.Contains(other.rect.Center()) &&
+                       other.rect.width * other.rect.height < face.rect.width * face.rect.height;
+            });
+        };
+        auto paintFace = [&](engine::Component* component, bool light) {
+            const Color tone = light ? kLight : kDark;
+            if (auto* image = dynamic_cast<engine::UiImage*>(component)) {
+                // Pictures keep their own colours.
+                if (!image->sprite) Paint(*image, image->color, WithAlpha(tone, image->color.a));
+            } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component)) {
+                Paint(*mesh, mesh->material.color, WithAlpha(tone, mesh->material.color.a));
+            } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(component)) {
+                if (!light) return;
+                Entry& entry = Paint(*sprite, sprite->color, WithAlpha(kLight, sprite->color.a));
+                const auto card = engine_->GetAssets().FindSprite(kSolidCard);
+                if (card && sprite->sprite && sprite->sprite != card && !entry.swappedSprite) {
+                    entry.authoredSprite = sprite->sprite;
+                    entry.authoredPixelsPerUnit = sprite->pixelsPerUnit;
+                    entry.swappedSprite = true;
+                    // Drawn as wide as the tile it replaces.
+                    const float width = sprite->sprite->Area().width;
+                    sprite->pixelsPerUnit *= card->Area().width / std::max(width, 1.0f);
+                    sprite->sprite = card;
+                }
+            }
+        };
+        for (const Face& face : controls)
+            paintFace(face.component, !isBackdrop(face));
+        for (engine::Component* component : plain) {
+            if (!dynamic_cast<engine::SpriteRenderer*>(component)) paintFace(component, false);
+        }
+    }
+
+    // Then every text, against what is now under it.
+    Screen screen = Build(*engine_);
+    std::vector<DrawItem>& items = screen.list.items;
+    for (size_t index = 0; index < items.size(); ++index) {
+        DrawItem& text = items[index];
+        auto* component = const_cast<engine::Component*>(screen.sources[index]);
+        if (text.kind != DrawKind::Text || !component) continue;
+        const engine::Vec2 centre = CentreOf(text);
+        Color below = screen.list.clear;
+        for (size_t i = 0; i < index; ++i) {
+            const DrawItem& item = items[i];
+            if (!item.rect.Contains(centre)) continue;
+            if (item.kind != DrawKind::Text) {
+                if (dynamic_cast<const engine::ParticleSystem*>(screen.sources[i])) continue;
+                float alpha = 0;
+                const Color paint = PaintAt(item, centre, alpha);
+                below = Over(below, paint, alpha);
+            } else if (IsGlyphUnder(item, text)) {
+                below = Over(below, item.color, item.color.a);
+            }
+        }
+        const Color tone = Luminance(below) > 0.179 ? kDark : kLight;
+        if (auto* uiText = dynamic_cast<engine::UiText*>(component)) {
+            Paint(*uiText, uiText->color, WithAlpha(tone, uiText->color.a));
+        } else if (auto* mesh = dynamic_cast<engine::TextMesh*>(component)) {
+            Paint(*mesh, mesh->color, WithAlpha(tone, mesh->color.a));
+        }
+        // A glyph under a later text is read in its new colour.
+        text.color = WithAlpha(tone, text.color.a);
+    }
+}
+
+void HighContrastTheme::Restore() {
+    for (auto& [component, entry] : entries_) {
+        if (entry.lifetime.expired()) continue;
+        auto* target = const_cast<engine::Component*>(component);
+        Color* color = nullptr;
+        if (auto* image = dynamic_cast<engine::UiImage*>(target)) color = &image->color;
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(target)) color = &mesh->material.color;
+        if (auto* uiText = dynamic_cast<engine::UiText*>(target)) color = &uiText->color;
+        if (auto* textMesh = dynamic_cast<engine::TextMesh*>(target)) color = &textMesh->color;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(target)) {
+            color = &sprite->color;
+            if (entry.swappedSprite) {
+                sprite->sprite = entry.authoredSprite;
+                sprite->pixelsPerUnit = entry.authoredPixelsPerUnit;
+            }
+        }
+        // A colour the game set since the theme did is the game's own and stays; a fade keeps
+        // the alpha it has reached.
+        if (color && color->r == entry.applied.r && color->g == entry.applied.g &&
+            color->b == entry.applied.b) {
+            *color = WithAlpha(entry.authored, color->a);
+        }
+    }
+    entries_.clear();
+}
+
+}  // namespace stillframe
