@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshRenderer.h"
+#include "engine/core/Modal.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/TextMesh.h"
@@ -35,6 +36,10 @@ Color WithAlpha(Color color, float alpha) {
     return color;
 }
 
+bool SameTint(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
 double Linear(float channel) {
     const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -56,6 +61,20 @@ bool IsControl(const engine::GameObject& object) {
     if (button && button->Enabled()) return true;
     const auto* collider = object.GetComponent<engine::BoxCollider2D>();
     return collider && collider->Enabled();
+}
+
+bool InPopup(const engine::GameObject& object) {
+    for (const engine::GameObject* at = &object; at; at = at->Parent()) {
+        if (at->GetComponent<engine::Modal>()) return true;
+    }
+    return false;
+}
+
+// A see-through shade over a part of a screen, as a locked tile's, would grey the texts under
+// it; a popup's own dimming layer stays, as what it covers is not there to be read.
+float ThemedAlpha(const engine::Component& component, float alpha, bool light) {
+    if (light || alpha <= 0 || alpha >= 0.99f || InPopup(component.Object())) return alpha;
+    return 0;
 }
 
 // The colour an item lays over the point, and how much of it: its tint, and for a picture the
@@ -154,8 +173,11 @@ HighContrastTheme::Entry& HighContrastTheme::EntryFor(engine::Component& compone
         entry.authored = color;
         entry.applied = color;
         found = entries_.emplace(&component, std::move(entry)).first;
-    } else if (!(color == found->second.applied)) {
+    } else if (!SameTint(color, found->second.applied)) {
         found->second.authored = color;
+    } else if (color.a != found->second.applied.a) {
+        // A fade moves the alpha alone; the authored tint stays.
+        found->second.authored.a = color.a;
     }
     return found->second;
 }
@@ -205,9 +227,13 @@ void HighContrastTheme::Apply() {
             const Color tone = light ? kLight : kDark;
             if (auto* image = dynamic_cast<engine::UiImage*>(component)) {
                 // Pictures keep their own colours.
-                if (!image->sprite) Paint(*image, image->color, WithAlpha(tone, image->color.a));
+                if (!image->sprite) {
+                    Paint(*image, image->color,
+                          WithAlpha(tone, ThemedAlpha(*image, image->color.a, light)));
+                }
             } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component)) {
-                Paint(*mesh, mesh->material.color, WithAlpha(tone, mesh->material.color.a));
+                Paint(*mesh, mesh->material.color,
+                      WithAlpha(tone, ThemedAlpha(*mesh, mesh->material.color.a, light)));
             } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(component)) {
                 if (!light) return;
                 Entry& entry = Paint(*sprite, sprite->color, WithAlpha(kLight, sprite->color.a));
@@ -280,8 +306,9 @@ void HighContrastTheme::Restore() {
         }
         // A colour the game set since the theme did is the game's own and stays; a fade keeps
         // the alpha it has reached.
-        if (color && color->r == entry.applied.r && color->g == entry.applied.g &&
-            color->b == entry.applied.b) {
+        if (color && *color == entry.applied) {
+            *color = entry.authored;
+        } else if (color && SameTint(*color, entry.applied)) {
             *color = WithAlpha(entry.authored, color->a);
         }
     }
