@@ -7,11 +7,13 @@ namespace {
 
 // Bit 1: prefers-reduced-motion: reduce; bit 2: prefers-contrast: more. A browser without
 // matchMedia tells nothing.
+// clang-format off
 EM_JS(int, BrowserWishBits, (), {
-    if (typeof matchMedia != = 'function') return 0;
+    if (typeof matchMedia !== 'function') return 0;
     return (matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0) |
            (matchMedia('(prefers-contrast: more)').matches ? 2 : 0);
 });
+// clang-format on
 
 }  // namespace
 #endif
