@@ -72,6 +72,19 @@ TEST_F(AccessibilitySettingsTest, EachSwitchFlipsIsStoredAndSurvivesARestart) {
     }
 }
 
+TEST_F(AccessibilitySettingsTest, TheSwitchesAreNamedInThePlayersLanguage) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenSettings();
+    EXPECT_EQ(Text(Menu("SettingsPopup/ReduceMotionText")), "REDUCE MOTION");
+    EXPECT_EQ(Text(Menu("SettingsPopup/HighContrastText")), "HIGH CONTRAST");
+    Tap(Menu("SettingsPopup/LangPopup/DeutschLangFrame"));
+    EXPECT_EQ(Text(Menu("SettingsPopup/ReduceMotionText")), "BEWEGUNG REDUZIEREN");
+    EXPECT_EQ(Text(Menu("SettingsPopup/HighContrastText")), "HOHER KONTRAST");
+    Tap(Menu("SettingsPopup/LangPopup/TurkishLangFrame"));
+    EXPECT_EQ(Text(Menu("SettingsPopup/ReduceMotionText")), "HAREKETİ AZALT");
+    EXPECT_EQ(Text(Menu("SettingsPopup/HighContrastText")), "YÜKSEK KONTRAST");
+}
+
 TEST_F(AccessibilitySettingsTest, ThePlatformsWishHoldsUntilThePlayerChooses) {
     wish = {true, true};
     ASSERT_NO_FATAL_FAILURE(Start());
