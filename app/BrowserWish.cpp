@@ -16,6 +16,13 @@ EM_JS(int, BrowserWishBits, (), {
 // clang-format on
 
 }  // namespace
+
+// For the browser test: bit 1 while reduced motion is on, bit 2 while high contrast is, as the
+// running game follows them (called through Module.ccall).
+extern "C" EMSCRIPTEN_KEEPALIVE int StillframeAccessibility() {
+    return (stillframe::Accessibility::ReduceMotion() ? 1 : 0) |
+           (stillframe::Accessibility::HighContrast() ? 2 : 0);
+}
 #endif
 
 namespace stillframe {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "data/Accessibility.h"
+#include "engine/base/Math.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
 

@@ -313,3 +313,17 @@ test('remote configuration takes a good answer and refuses bad ones as the nativ
     assert.ok(!near(await pixelAt(page, point), update.colour), `${each.name}: popup shown`);
   }
 });
+
+test("the browser's reduced motion and more contrast are followed while nothing is stored", async () => {
+  const wishing = await context.newPage();
+  wishing.on('pageerror', (error) => pageErrors.push(error.message));
+  await wishing.emulateMedia({ reducedMotion: 'reduce', contrast: 'more' });
+  await wishing.goto(origin + '/');
+  await firstFrame(wishing);
+  const followed = await wishing.evaluate(() =>
+    Module.ccall('StillframeAccessibility', 'number', [], [])
+  );
+  assert.equal(followed, 3, 'reduced motion (1) and high contrast (2)');
+  await wishing.screenshot({ path: path.join(shots, '5-high-contrast.png') });
+  await wishing.close();
+});
