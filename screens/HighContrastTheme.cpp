@@ -27,8 +27,11 @@ using engine::Color;
 using engine::DrawItem;
 using engine::DrawKind;
 
-constexpr Color kDark{0, 0, 0, 1};
-constexpr Color kLight{1, 1, 1, 1};
+// One step off pure black and white, which the game sets itself (a language frame's white): a
+// colour equal to the theme's is then the theme's own, and a change by the game always shows.
+constexpr float kStep = 1 / 255.0f;
+constexpr Color kDark{kStep, kStep, kStep, 1};
+constexpr Color kLight{1 - kStep, 1 - kStep, 1 - kStep, 1};
 constexpr int kSamplesAcross = 8;
 
 Color WithAlpha(Color color, float alpha) {
@@ -63,11 +66,16 @@ bool IsControl(const engine::GameObject& object) {
     return collider && collider->Enabled();
 }
 
-bool InPopup(const engine::GameObject& object) {
+// The popup an object is part of, or null.
+const engine::GameObject* PopupOf(const engine::GameObject& object) {
     for (const engine::GameObject* at = &object; at; at = at->Parent()) {
-        if (at->GetComponent<engine::Modal>()) return true;
+        if (at->GetComponent<engine::Modal>()) return at;
     }
-    return false;
+    return nullptr;
+}
+
+bool InPopup(const engine::GameObject& object) {
+    return PopupOf(object) != nullptr;
 }
 
 // A see-through shade over a part of a screen, as a locked tile's, would grey the texts under
@@ -182,6 +190,16 @@ HighContrastTheme::Entry& HighContrastTheme::EntryFor(engine::Component& compone
     return found->second;
 }
 
+Color HighContrastTheme::AuthoredTint(const engine::Component& component,
+                                      const Color& color) const {
+    const auto found = entries_.find(&component);
+    if (found == entries_.end() || found->second.lifetime.expired() ||
+        !SameTint(color, found->second.applied)) {
+        return color;
+    }
+    return found->second.authored;
+}
+
 HighContrastTheme::Entry& HighContrastTheme::Paint(engine::Component& component, Color& color,
                                                    Color themed) {
     Entry& entry = EntryFor(component, color);
@@ -218,8 +236,11 @@ void HighContrastTheme::Apply() {
             }
         }
         auto isBackdrop = [&](const Face& face) {
+            // Only its own popup's controls count: the screen's lie under it, out of reach.
+            const engine::GameObject* popup = PopupOf(face.component->Object());
             return std::any_of(controls.begin(), controls.end(), [&](const Face& other) {
-                return &other != &face && face.rect.Contains(other.rect.Center()) &&
+                return &other != &face && PopupOf(other.component->Object()) == popup &&
+                       face.rect.Contains(other.rect.Center()) &&
                        other.rect.width * other.rect.height < face.rect.width * face.rect.height;
             });
         };
@@ -251,8 +272,41 @@ void HighContrastTheme::Apply() {
         };
         for (const Face& face : controls)
             paintFace(face.component, !isBackdrop(face));
+        // One face of a row that the game marks in a colour of its own (the current language
+        // among the nine) would look like the rest once all are white: it is shown inverted,
+        // its inner images light as well.
+        std::unordered_map<const engine::GameObject*, std::vector<Color>> rows;
+        std::vector<std::pair<const engine::GameObject*, Color>> tints;
+        for (const Face& face : controls) {
+            auto* image = dynamic_cast<engine::UiImage*>(face.component);
+            const engine::GameObject* parent = face.component->Object().Parent();
+            if (!image || !parent) continue;
+            const Color tint = AuthoredTint(*image, image->color);
+            rows[parent].push_back(tint);
+            tints.emplace_back(&face.component->Object(), tint);
+        }
+        std::unordered_map<const engine::GameObject*, bool> marked;
+        for (const auto& [object, tint] : tints) {
+            const std::vector<Color>& row = rows[object->Parent()];
+            int same = 0, others = 0;
+            Color other{};
+            for (const Color& each : row) {
+                if (SameTint(each, tint)) {
+                    ++same;
+                } else if (others == 0 || SameTint(each, other)) {
+                    other = each;
+                    ++others;
+                } else {
+                    others = -1000;
+                }
+            }
+            marked[object] = same == 1 && others >= 2;
+        }
         for (engine::Component* component : plain) {
-            if (!dynamic_cast<engine::SpriteRenderer*>(component)) paintFace(component, false);
+            if (dynamic_cast<engine::SpriteRenderer*>(component)) continue;
+            const engine::GameObject* parent = component->Object().Parent();
+            const auto found = marked.find(parent);
+            paintFace(component, found != marked.end() && found->second);
         }
     }
 

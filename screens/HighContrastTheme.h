@@ -49,6 +49,9 @@ private:
     // has changed it since the theme last set it.
     Entry& Paint(engine::Component& component, engine::Color& color, engine::Color themed);
     Entry& EntryFor(engine::Component& component, const engine::Color& color);
+    // The colour the game gave it, under whatever the theme laid over it.
+    engine::Color AuthoredTint(const engine::Component& component,
+                               const engine::Color& color) const;
 
     engine::Engine* engine_;
     int serviceId_ = -1;

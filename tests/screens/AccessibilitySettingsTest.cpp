@@ -10,8 +10,9 @@
 namespace stillframe::menu_test {
 namespace {
 
-constexpr engine::Color kBlack{0, 0, 0, 1};
-constexpr engine::Color kWhite{1, 1, 1, 1};
+// The theme's black and white, a step off the pure ones.
+constexpr engine::Color kBlack{1 / 255.0f, 1 / 255.0f, 1 / 255.0f, 1};
+constexpr engine::Color kWhite{254 / 255.0f, 254 / 255.0f, 254 / 255.0f, 1};
 
 struct Option {
     const char* name;
@@ -171,6 +172,19 @@ TEST_F(AccessibilitySettingsTest, HighContrastRecoloursAndGivesTheAuthoredColour
     EXPECT_EQ(ImageColor(Menu("SettingsPopup/Panel")), kBlack);
     EXPECT_EQ(ImageColor(Menu("SettingsPopup/ResetButton")), kWhite);
     EXPECT_EQ(Find(resetText)->GetComponent<engine::UiText>()->color, kBlack);
+    // The current language, marked in a colour of its own, is shown inverted; so is the next
+    // one the player picks.
+    const std::string languages = Menu("SettingsPopup/LangPopup/");
+    EXPECT_EQ(ImageColor(languages + "EnglishLangFrame/Name"), kWhite);
+    EXPECT_EQ(ImageColor(languages + "RussianLangFrame/Name"), kBlack);
+    Tap(languages + "RussianLangFrame");
+    Frames(1);
+    EXPECT_EQ(ImageColor(languages + "EnglishLangFrame/Name"), kBlack);
+    EXPECT_EQ(ImageColor(languages + "RussianLangFrame/Name"), kWhite);
+    EXPECT_EQ(Find(languages + "RussianLangFrame/Name")->GetComponent<engine::UiText>()->color,
+              kBlack);
+    Tap(languages + "EnglishLangFrame");
+    Frames(1);
     // A popup opened later is themed too.
     Tap(Menu("SettingsPopup/ResetButton"));
     Settle();

@@ -314,8 +314,8 @@ TEST_F(ContrastTest, WithHighContrastATextBelowSevenToOneIsReported) {
     };
     Play("wait 1.5\ncheck - menu\n", Accepted(10));
     EXPECT_EQ(Lines(check.Faults()),
-              "English, menu: MainMenu/Canvas/PlayButton/Text text \"PLAY\" #757575 on #ffffff: "
-              "4.58:1, needs 7.00:1\n");
+              "English, menu: MainMenu/Canvas/PlayButton/Text text \"PLAY\" #757575 on #fefefe: "
+              "4.54:1, needs 7.00:1\n");
 }
 
 // Colours as an author might get them wrong: a label near its button's colour (large, so 3:1),
