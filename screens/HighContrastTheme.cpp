@@ -32,7 +32,7 @@ using engine::DrawKind;
 constexpr float kStep = 1 / 255.0f;
 constexpr Color kDark{kStep, kStep, kStep, 1};
 constexpr Color kLight{1 - kStep, 1 - kStep, 1 - kStep, 1};
-constexpr int kSamplesAcross = 8;
+constexpr int kSamplesAcross = 4;
 
 Color WithAlpha(Color color, float alpha) {
     color.a = alpha;
