@@ -214,11 +214,26 @@ void HighContrastTheme::Apply() {
     }
 
     // Faces first: which controls are backdrops (holding another control) needs their rects.
+    // The one draw list is kept in step with what is painted, so the texts are judged on it.
+    Screen screen = Build(*engine_);
+    std::unordered_map<const engine::Component*, std::vector<size_t>> itemsOf;
+    for (size_t i = 0; i < screen.sources.size(); ++i)
+        itemsOf[screen.sources[i]].push_back(i);
+    auto drawnAs = [&](const engine::Component& component, Color before, Color after) {
+        const auto found = itemsOf.find(&component);
+        if (found == itemsOf.end()) return;
+        for (size_t i : found->second) {
+            DrawItem& item = screen.list.items[i];
+            // What canvas groups above it fade it by.
+            const float fade = before.a > 0 ? item.color.a / before.a : 0;
+            item.color = WithAlpha(after, after.a * fade);
+        }
+    };
     {
-        const Screen screen = Build(*engine_);
         struct Face {
             engine::Component* component;
             engine::Rect rect;
+            const engine::GameObject* popup;
         };
         std::vector<Face> controls;
         std::vector<engine::Component*> plain;
@@ -230,16 +245,16 @@ void HighContrastTheme::Apply() {
                                dynamic_cast<engine::SpriteRenderer*>(component);
             if (!image) continue;
             if (IsControl(component->Object())) {
-                controls.push_back({component, screen.list.items[i].rect});
+                controls.push_back(
+                    {component, screen.list.items[i].rect, PopupOf(component->Object())});
             } else {
                 plain.push_back(component);
             }
         }
         auto isBackdrop = [&](const Face& face) {
             // Only its own popup's controls count: the screen's lie under it, out of reach.
-            const engine::GameObject* popup = PopupOf(face.component->Object());
             return std::any_of(controls.begin(), controls.end(), [&](const Face& other) {
-                return &other != &face && PopupOf(other.component->Object()) == popup &&
+                return &other != &face && other.popup == face.popup &&
                        face.rect.Contains(other.rect.Center()) &&
                        other.rect.width * other.rect.height < face.rect.width * face.rect.height;
             });
@@ -249,15 +264,21 @@ void HighContrastTheme::Apply() {
             if (auto* image = dynamic_cast<engine::UiImage*>(component)) {
                 // Pictures keep their own colours.
                 if (!image->sprite) {
+                    const Color before = image->color;
                     Paint(*image, image->color,
                           WithAlpha(tone, ThemedAlpha(*image, image->color.a, light)));
+                    drawnAs(*image, before, image->color);
                 }
             } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(component)) {
+                const Color before = mesh->material.color;
                 Paint(*mesh, mesh->material.color,
                       WithAlpha(tone, ThemedAlpha(*mesh, mesh->material.color.a, light)));
+                drawnAs(*mesh, before, mesh->material.color);
             } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(component)) {
                 if (!light) return;
+                const Color before = sprite->color;
                 Entry& entry = Paint(*sprite, sprite->color, WithAlpha(kLight, sprite->color.a));
+                drawnAs(*sprite, before, sprite->color);
                 const auto card = engine_->GetAssets().FindSprite(kSolidCard);
                 if (card && sprite->sprite && sprite->sprite != card && !entry.swappedSprite) {
                     entry.authoredSprite = sprite->sprite;
@@ -311,7 +332,6 @@ void HighContrastTheme::Apply() {
     }
 
     // Then every text, against what is now under it.
-    Screen screen = Build(*engine_);
     std::vector<DrawItem>& items = screen.list.items;
     for (size_t index = 0; index < items.size(); ++index) {
         DrawItem& text = items[index];
