@@ -58,12 +58,10 @@ Color Over(Color below, Color above, float alpha) {
             below.b + (above.b - below.b) * alpha, 1};
 }
 
+// A control keeps its face while it takes no taps (the hint row under a popup), as it does in
+// the authored look.
 bool IsControl(const engine::GameObject& object) {
-    // A button that does not take taps right now still looks like one.
-    const auto* button = object.GetComponent<engine::Button>();
-    if (button && button->Enabled()) return true;
-    const auto* collider = object.GetComponent<engine::BoxCollider2D>();
-    return collider && collider->Enabled();
+    return object.GetComponent<engine::Button>() || object.GetComponent<engine::BoxCollider2D>();
 }
 
 // The popup an object is part of, or null.
