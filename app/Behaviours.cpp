@@ -6,6 +6,7 @@
 #include "game/PuzzleController.h"
 #include "game/WinPopup.h"
 #include "lang/LanguageSwitch.h"
+#include "screens/AccessibilitySwitch.h"
 #include "screens/ChangeScreen.h"
 #include "screens/LevelSelect.h"
 #include "screens/MainMenuController.h"
@@ -32,6 +33,7 @@ void RegisterBehaviours() {
     registry.Add(SelectionTile::Class());
     registry.Add(MainMenuController::Class());
     registry.Add(PopupAnimation::Class());
+    registry.Add(AccessibilitySwitch::Class());
     registry.Add(LanguageSwitch::Class());
     registry.Add(LevelSelect::Class());
     registry.Add(OverallProgress::Class());

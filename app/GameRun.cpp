@@ -13,11 +13,13 @@ GameRun::GameRun(engine::Platform& platform, std::unique_ptr<engine::KeyValueSto
     : session_(std::move(settings)),
       engine_(platform, std::move(store), log),
       remoteConfig_(engine_, std::move(remoteConfig.url), remoteConfig.limits),
-      purchases_(engine_) {
+      purchases_(engine_),
+      theme_(engine_) {
     advertising_.Attach(engine_);
     session_.Provide(&advertising_);
     session_.Provide(&remoteConfig_);
     session_.Provide(&purchases_);
+    session_.Provide(&theme_);
 }
 
 GameRun::~GameRun() {
@@ -26,6 +28,7 @@ GameRun::~GameRun() {
     session_.Provide<AdvertisingSdk>(nullptr);
     session_.Provide<RemoteConfig>(nullptr);
     session_.Provide<PurchaseService>(nullptr);
+    session_.Provide<HighContrastTheme>(nullptr);
 }
 
 bool GameRun::LoadContent(const std::filesystem::path& content,

@@ -7,6 +7,7 @@
 #include "data/GameSession.h"
 #include "data/GameSettings.h"
 #include "engine/core/Engine.h"
+#include "screens/HighContrastTheme.h"
 #include "services/AdvertisingSdk.h"
 #include "services/HttpFetch.h"
 #include "services/PurchaseService.h"
@@ -56,6 +57,7 @@ private:
     AdvertisingSdk advertising_;
     RemoteConfig remoteConfig_;
     PurchaseService purchases_;
+    HighContrastTheme theme_;
 };
 
 }  // namespace stillframe

@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Behaviours.h"
+#include "app/BrowserWish.h"
 #include "app/CommandLine.h"
 #include "app/ContentValidation.h"
 #include "app/GameRun.h"
@@ -220,6 +221,8 @@ int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platfor
                             remoteConfig);
     engine::Engine& engine = run.Engine();
     engine.GetRandom().Seed(stillframe::StartSeed(line));
+    // Before the first screen, whose look and motion already follow it.
+    run.Session().SetWish(stillframe::ReadBrowserWish());
     // The levels make the "Databases" template that the first screen places.
     if (!run.LoadContent(line.content, line.content) ||
         !engine.LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::MainMenu))) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "data/Accessibility.h"
 #include "data/GameSettings.h"
 
 namespace stillframe {
@@ -53,6 +54,11 @@ public:
     // The run reads its settings once; tests change them between two taps.
     void SetSettings(GameSettings settings) { settings_ = std::move(settings); }
 
+    // What the platform asks for where the player has not chosen: the browser's media
+    // queries, handed over at start.
+    const PlatformWish& Wish() const { return wish_; }
+    void SetWish(PlatformWish wish) { wish_ = wish; }
+
     // The version the update notice compares against: the build's, unless a test gives another.
     std::string_view AppVersion() const;
     void OverrideAppVersion(std::optional<std::string> version) {
@@ -79,6 +85,7 @@ private:
     GameSettings settings_;
     CurrentSelection selection_;
     PuzzleRunState puzzle_;
+    PlatformWish wish_;
     std::optional<std::string> versionOverride_;
     std::unordered_map<std::type_index, void*> services_;
     GameSession* previous_ = nullptr;

@@ -17,6 +17,9 @@ inline constexpr std::string_view kRated = "RateUs";
 inline constexpr std::string_view kSelectedLevel = "SelectedLevel";
 inline constexpr std::string_view kGameWon = "GameOver";
 inline constexpr std::string_view kTitleCounter = "levelWord";
+// Ours: 1 or 0 once the player flips the switch; absent, the platform's wish decides.
+inline constexpr std::string_view kReduceMotion = "ReduceMotion";
+inline constexpr std::string_view kHighContrast = "HighContrast";
 
 std::string FlagsWritten(std::string_view levelName);
 std::string SolvedFlags(std::string_view levelName);

@@ -46,8 +46,10 @@ enum class Text {
     Advertising = 30,
     Credits = 31,
     PictureCredits = 32,
+    ReduceMotion = 33,
+    HighContrast = 34,
 };
-inline constexpr int kTextCount = 33;
+inline constexpr int kTextCount = 35;
 
 using TextTableView = std::array<std::array<std::string_view, kTextCount>, kLanguageCount>;
 // The owned form, whose texts join with std::string.

@@ -1,6 +1,9 @@
+#include "data/Accessibility.h"
 #include "engine/core/Animation.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MeshRenderer.h"
+#include "engine/core/ParticleSystem.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/TextMesh.h"
 #include "game/PuzzleController.h"
@@ -138,7 +141,23 @@ void PuzzleController::Flash(float z) {
     if (!button || !hintsFlashTemplate_) return;
     const engine::Vec3 at = button->WorldPosition();
     engine::GameObject* flash = MakeCopy(hintsFlashTemplate_, {at.x, at.y, z});
-    engine::Engine::Current().GetScene().Destroy(*flash, kFlashSeconds);
+    engine::Engine& engine = engine::Engine::Current();
+    if (!Accessibility::ReduceMotion()) {
+        engine.GetScene().Destroy(*flash, kFlashSeconds);
+        return;
+    }
+    // Reduced motion: the flash stays its size and fades, without sparks.
+    if (auto* animation = flash->GetComponent<engine::Animation>()) animation->Stop();
+    flash->transform.localScale = hintsFlashTemplate_->transform.localScale;
+    for (auto* sparks : flash->GetComponentsInChildren<engine::ParticleSystem>())
+        sparks->Stop();
+    if (auto* mesh = flash->GetComponent<engine::MeshRenderer>()) {
+        engine::Color* color = &mesh->material.color;
+        engine.Tweens().To(
+            mesh->LifetimeToken(), [color] { return color->a; },
+            [color](float value) { color->a = value; }, 0, Accessibility::kFadeSeconds);
+    }
+    engine.GetScene().Destroy(*flash, Accessibility::kFadeSeconds);
 }
 
 void PuzzleController::GetFreeHints() {

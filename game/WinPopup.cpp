@@ -1,5 +1,6 @@
 #include "game/WinPopup.h"
 
+#include "data/Accessibility.h"
 #include "data/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ParticleSystem.h"
@@ -53,6 +54,8 @@ engine::Routine WinPopup::BurstFireworks() {
     while (GameSession::Current().Puzzle().winPopupOpen) {
         co_await engine::WaitSeconds{1};
         Fire(1);
+        // Reduced motion: one burst to mark the win, not a show that goes on.
+        if (Accessibility::ReduceMotion()) co_return;
         co_await engine::WaitSeconds{2.5};
         Fire(2);
         co_await engine::WaitSeconds{3};

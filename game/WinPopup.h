@@ -11,7 +11,8 @@
 namespace stillframe {
 
 // The win popup's own behaviour: its "Win" and the fireworks that burst in four places, in a
-// fixed rhythm, for as long as the popup is open. The puzzle screen opens and closes it.
+// fixed rhythm, for as long as the popup is open (with reduced motion, the first burst only).
+// The puzzle screen opens and closes it.
 // Authored fields: the templates "firework1" to "firework4" and the object "mainCanvas".
 class WinPopup : public engine::BehaviourOf<WinPopup> {
 public:

@@ -134,6 +134,8 @@ void LanguageSwitch::RefreshLanguage() {
             Localized(Text::AreYouSure) + " " + Localized(Text::YouWantToQuit) + "?");
     SetText(settingsPopup, "SoundsText", Localized(Text::SoundsOnOff));
     SetText(settingsPopup, "LangText", Localized(Text::Language));
+    SetText(settingsPopup, "ReduceMotionText", Localized(Text::ReduceMotion));
+    SetText(settingsPopup, "HighContrastText", Localized(Text::HighContrast));
     SetText(settingsPopup, "ResetText", Localized(Text::ResetGame));
     SetText(settingsPopup, "RateUsText", Localized(Text::RateUs));
     SetText(settingsPopup, "AreYouSurePopup/AreYouSurePanel/AreYouSureText",

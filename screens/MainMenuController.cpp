@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "data/Accessibility.h"
 #include "data/GameSession.h"
 #include "data/HintBalance.h"
 #include "data/Keys.h"
 #include "data/Levels.h"
 #include "engine/core/Animation.h"
 #include "engine/core/Button.h"
+#include "engine/core/CanvasGroup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Tweens.h"
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Links.h"
@@ -33,11 +36,20 @@ bool IsActive(const engine::Handle<engine::GameObject>& handle) {
     return object && object->ActiveSelf();
 }
 
-// Shows a popup with its short entrance clip when it has one.
+// Shows a popup with its short entrance clip when it has one; with reduced motion it only
+// fades in.
 void Show(const engine::Handle<engine::GameObject>& handle) {
     engine::GameObject* popup = handle.Get();
     if (!popup) return;
     popup->SetActive(true);
+    auto* group = popup->GetComponent<engine::CanvasGroup>();
+    if (Accessibility::ReduceMotion() && group) {
+        popup->transform.localScale = {1, 1, 1};
+        engine::Engine::Current().Tweens().Kill(group->LifetimeToken());
+        group->alpha = 0;
+        engine::FadeAlpha(*group, 1, Accessibility::kFadeSeconds);
+        return;
+    }
     if (auto* animation = popup->GetComponent<engine::Animation>()) animation->Play(kPopupClip);
 }
 
@@ -75,6 +87,8 @@ void MainMenuController::Awake() {
     if (engine::GameObject* menu = mainMenu.Get()) {
         if (auto* animation = menu->GetComponent<engine::Animation>()) {
             animation->Play(kEntranceClip);
+            // Reduced motion starts the menu where its entrance ends: nothing slides or grows.
+            if (Accessibility::ReduceMotion()) animation->Advance(kEntranceSeconds);
         } else {
             ReportField("mainMenu", "names an object without an Animation");
         }

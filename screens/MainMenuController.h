@@ -20,6 +20,8 @@ public:
     static const engine::BehaviourClass& Class();
 
     static constexpr std::string_view kEntranceClip = "MainMenuIn";
+    // At least the clip's length.
+    static constexpr float kEntranceSeconds = 10;
 
     engine::Handle<engine::UiText> balanceText;
     engine::Handle<engine::GameObject> play;

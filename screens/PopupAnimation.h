@@ -10,7 +10,8 @@ namespace stillframe {
 // The popup animation: each time the popup's object is activated its dimming layer fades in
 // and its panel slides up from below the screen; Close plays it backwards and then
 // deactivates the popup. Authored fields: "popup" (the panel, {"object": "./Panel"}) and
-// "obscure" (the dimming layer, an object with a CanvasGroup).
+// "obscure" (the dimming layer, an object with a CanvasGroup). With reduced motion both fade in
+// and out instead, in Accessibility::kFadeSeconds.
 class PopupAnimation : public engine::BehaviourOf<PopupAnimation> {
 public:
     static constexpr std::string_view kTypeName = "PopupAnimation";
@@ -33,6 +34,8 @@ protected:
 private:
     // Drops whatever animation still runs, so an opening never fights a closing.
     void StopAnimation();
+    void FadeIn();
+    void FadeOut();
 };
 
 }  // namespace stillframe

@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "data/Keys.h"
 #include "engine/core/ParticleSystem.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/WinPopup.h"
 #include "tests/game/PuzzleTestSupport.h"
 
@@ -109,6 +111,22 @@ TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {
     for (const char* name : {"PuzzleFirework1(Clone)", "PuzzleFirework2(Clone)",
                              "PuzzleFirework3(Clone)", "PuzzleFirework4(Clone)"})
         EXPECT_TRUE(Named(name).empty()) << name;
+    EXPECT_EQ(game->Routines().Count(), 0u);
+}
+
+// Reduced motion: the win is marked by the first burst at its usual time, and nothing follows.
+TEST_F(WinPopupTest, WithReducedMotionTheFireworksBurstOnce) {
+    game->Store().SetInt(Keys::kReduceMotion, 1);
+    run->Session().Puzzle().winPopupOpen = true;
+    OpenPopup();
+    started_ = game->Time();
+    RunTo(0.95);
+    EXPECT_EQ(Bursts(), 0u);
+    RunTo(1.05);
+    EXPECT_EQ(Bursts(), 1u);
+    RunTo(23);
+    EXPECT_EQ(Bursts(), 1u);
+    EXPECT_EQ(Named("PuzzleFirework2(Clone)").size(), 0u);
     EXPECT_EQ(game->Routines().Count(), 0u);
 }
 

@@ -71,6 +71,7 @@ protected:
         ASSERT_TRUE(run.LoadContent(kShippedContent, kMenuLevels));
         game.Store().SetInt(Keys::kLanguage, language);
         if (prepare) prepare(game.Store());
+        if (highContrast) game.Store().SetInt(Keys::kHighContrast, 1);
         ASSERT_TRUE(game.LoadScreenNow(0));
         if (arrange) arrange(run);
         ScriptHooks hooks;
@@ -260,6 +261,7 @@ check Canvas/NextAfterWin after the level
     int language = 0;
     // The screen's pixels; the game follows its shape.
     engine::Vec2 screenSize{1080, 1920};
+    bool highContrast = false;
     // Changes the screen before each check, as an author's slip would.
     std::function<void(engine::Engine&)> plant;
     engine::Log log;
@@ -302,6 +304,29 @@ TEST_F(ContrastTest, ATallScreenReadsAsWell) {
     screenSize = {1080, 2340};
     PlayEverything();
     EXPECT_TRUE(check.Faults().empty()) << Lines(check.Faults());
+}
+
+// High contrast lays its theme over every screen: each text then stands out at 7:1.
+TEST_F(ContrastTest, WithHighContrastEveryTextReadsAtSevenToOne) {
+    highContrast = true;
+    check.RequireTextRatio(7);
+    for (language = 0; language < kLanguageCount; ++language)
+        PlayEverything();
+    EXPECT_TRUE(check.Faults().empty()) << Lines(check.Faults());
+    EXPECT_GT(check.Measured(), 2000);
+}
+
+// What passes in the authored look falls short in high contrast: a large text at 4.5:1.
+TEST_F(ContrastTest, WithHighContrastATextBelowSevenToOneIsReported) {
+    highContrast = true;
+    check.RequireTextRatio(7);
+    plant = [](engine::Engine& game) {
+        Paint(game, "MainMenu/Canvas/PlayButton/Text", {0.46f, 0.46f, 0.46f, 1});
+    };
+    Play("wait 1.5\ncheck - menu\n", Accepted(10));
+    EXPECT_EQ(Lines(check.Faults()),
+              "English, menu: MainMenu/Canvas/PlayButton/Text text \"PLAY\" #757575 on #fefefe: "
+              "4.54:1, needs 7.00:1\n");
 }
 
 // Colours as an author might get them wrong: a label near its button's colour (large, so 3:1),

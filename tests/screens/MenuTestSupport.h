@@ -63,6 +63,7 @@ protected:
         run = std::make_unique<GameRun>(*platform, engine::KeyValueStore::Open(folder, log), log,
                                         settings);
         game = &run->Engine();
+        run->Session().SetWish(wish);
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
         LevelContent(*game, levels).Load();
@@ -173,6 +174,8 @@ protected:
     engine::Vec2 screenSize{1080, 1920};
     GameSettings settings{std::string(kSecretKey), "https://maker.example", "play.example",
                           "org.example.stillframe", "https://config.example"};
+    // What the platform asks for, handed to each run as the browser's start does.
+    PlatformWish wish;
     std::unique_ptr<engine::HeadlessPlatform> platform;
     std::unique_ptr<GameRun> run;
     // The engine of the run.

@@ -277,7 +277,9 @@ void ContrastCheck::Check(engine::Engine& engine, std::string_view stop) {
                 request.lineHeight = item.lineHeight;
                 drawnSize = static_cast<float>(measure_->Fit(request).fontSize);
             }
-            const double needed = drawnSize >= kLargeTextPixels ? kLargeTextRatio : kTextRatio;
+            const double needed = requiredTextRatio_ > 0          ? requiredTextRatio_
+                                  : drawnSize >= kLargeTextPixels ? kLargeTextRatio
+                                                                  : kTextRatio;
             const double ratio = ContrastRatio(fore, back);
             ++measured_;
             if (ratio < needed) {

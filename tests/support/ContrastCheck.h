@@ -34,6 +34,9 @@ public:
     // taken at its smallest size.
     explicit ContrastCheck(engine::TextMeasure* measure) : measure_(measure) {}
 
+    // High contrast holds every text, large or not, to this ratio instead.
+    void RequireTextRatio(double ratio) { requiredTextRatio_ = ratio; }
+
     // Checks the screen as it is now; `stop` names it in the faults.
     void Check(engine::Engine& engine, std::string_view stop);
 
@@ -49,6 +52,7 @@ private:
     std::vector<std::string> faults_;
     std::set<std::string> reported_;
     int measured_ = 0;
+    double requiredTextRatio_ = 0;
 };
 
 }  // namespace testing_support

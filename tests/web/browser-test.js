@@ -382,3 +382,17 @@ test('a notch and a home bar keep the game clear of them', async () => {
     await cdp.detach();
   }
 });
+
+test("the browser's reduced motion and more contrast are followed while nothing is stored", async () => {
+  const wishing = await context.newPage();
+  wishing.on('pageerror', (error) => pageErrors.push(error.message));
+  await wishing.emulateMedia({ reducedMotion: 'reduce', contrast: 'more' });
+  await wishing.goto(origin + '/');
+  await firstFrame(wishing);
+  const followed = await wishing.evaluate(() =>
+    Module.ccall('StillframeAccessibility', 'number', [], [])
+  );
+  assert.equal(followed, 3, 'reduced motion (1) and high contrast (2)');
+  await wishing.screenshot({ path: path.join(shots, '7-high-contrast.png') });
+  await wishing.close();
+});
