@@ -34,10 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::GameObject;
 
-constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
-    "English", "Russian",    "German", "French", "Italian",
-    "Spanish", "Portuguese", "Dutch",  "Turkish"};
-
 bool HoldsCentreOf(const engine::Rect& box, const engine::Rect& other) {
     const float x = other.x + other.width / 2, y = other.y + other.height / 2;
     return x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height;
@@ -70,12 +66,12 @@ public:
     void Finish(std::vector<std::string>& faults) const {
         for (const Fault& fault : found_) {
             std::string languages;
-            if (fault.languages.size() == kLanguageNames.size()) {
+            if (fault.languages.size() == kLanguageNamesInEnglish.size()) {
                 languages = "every language";
             } else {
                 for (size_t i = 0; i < fault.languages.size(); ++i) {
                     if (i > 0) languages += i + 1 == fault.languages.size() ? " and " : ", ";
-                    languages += kLanguageNames[fault.languages[i]];
+                    languages += kLanguageNamesInEnglish[fault.languages[i]];
                 }
             }
             faults.push_back(fault.where + ", " + languages + ": " + fault.what);
@@ -134,13 +130,7 @@ private:
             << item.minFontSize << ' ' << item.lineHeight << ' ' << item.text;
         auto [found, added] = fits_.try_emplace(key.str());
         if (added) {
-            engine::TextRequest request;
-            request.text = item.text;
-            request.boxWidth = item.rect.width;
-            request.boxHeight = item.rect.height;
-            request.fontSize = item.fontSize;
-            request.minFontSize = item.minFontSize;
-            request.lineHeight = item.lineHeight;
+            const engine::TextRequest request = engine::TextRequest::Of(item);
             found->second = measure_.Fit(request);
         }
         return found->second;

@@ -10,6 +10,10 @@ namespace stillframe {
 // Rows are language indices, in the order of the stored "numberLanguae": 0 English, 1 Russian,
 // 2 German, 3 French, 4 Italian, 5 Spanish, 6 Portuguese, 7 Dutch, 8 Turkish.
 inline constexpr int kLanguageCount = 9;
+// Each language's name in English, as authors' and checks' lines name it.
+inline constexpr std::array<std::string_view, kLanguageCount> kLanguageNamesInEnglish = {
+    "English", "Russian",    "German", "French", "Italian",
+    "Spanish", "Portuguese", "Dutch",  "Turkish"};
 // Columns are text numbers, named by what the English text says; the numbers are the table's
 // columns and never change.
 enum class Text {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Accessibility.h"
+#include "engine/base/ColorContrast.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/DrawListBuilder.h"
@@ -23,9 +24,11 @@ namespace stillframe {
 
 namespace {
 
+using engine::Blended;
 using engine::Color;
 using engine::DrawItem;
 using engine::DrawKind;
+using engine::RelativeLuminance;
 
 // One step off pure black and white, which the game sets itself (a language frame's white): a
 // colour equal to the theme's is then the theme's own, and a change by the game always shows.
@@ -41,21 +44,6 @@ Color WithAlpha(Color color, float alpha) {
 
 bool SameTint(const Color& a, const Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-double Linear(float channel) {
-    const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(Color color) {
-    return 0.2126 * Linear(color.r) + 0.7152 * Linear(color.g) + 0.0722 * Linear(color.b);
-}
-
-Color Over(Color below, Color above, float alpha) {
-    alpha = std::clamp(alpha, 0.0f, 1.0f);
-    return {below.r + (above.r - below.r) * alpha, below.g + (above.g - below.g) * alpha,
-            below.b + (above.b - below.b) * alpha, 1};
 }
 
 // A control keeps its face while it takes no taps (the hint row under a popup), as it does in
@@ -344,12 +332,12 @@ void HighContrastTheme::Apply() {
                 if (dynamic_cast<const engine::ParticleSystem*>(screen.sources[i])) continue;
                 float alpha = 0;
                 const Color paint = PaintAt(item, centre, alpha);
-                below = Over(below, paint, alpha);
+                below = Blended(below, paint, alpha);
             } else if (IsGlyphUnder(item, text)) {
-                below = Over(below, item.color, item.color.a);
+                below = Blended(below, item.color, item.color.a);
             }
         }
-        const Color tone = Luminance(below) > 0.179 ? kDark : kLight;
+        const Color tone = RelativeLuminance(below) > 0.179 ? kDark : kLight;
         if (auto* uiText = dynamic_cast<engine::UiText*>(component)) {
             Paint(*uiText, uiText->color, WithAlpha(tone, uiText->color.a));
         } else if (auto* mesh = dynamic_cast<engine::TextMesh*>(component)) {

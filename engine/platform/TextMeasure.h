@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/DrawList.h"
+
 namespace engine {
 
 // A text to lay out in a box. Sizes are in pixels; a box width below 1 is no box: the text
@@ -15,6 +17,12 @@ struct TextRequest {
     float fontSize = 0;
     float minFontSize = 0;  // the smallest size a text that does not fit may shrink to; 0: none
     float lineHeight = 0;   // from one line to the next at fontSize; 0: the font's own
+
+    // A drawn text's request, in reference pixels; it lives as long as the item.
+    static TextRequest Of(const DrawItem& item) {
+        return {item.text,     item.rect.width,  item.rect.height,
+                item.fontSize, item.minFontSize, item.lineHeight};
+    }
 };
 
 // How a text sits in its box when drawn: lines split at "\n" and between words where a line

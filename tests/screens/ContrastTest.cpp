@@ -37,10 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ContrastCheck;
 
-constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
-    "English", "Russian",    "German", "French", "Italian",
-    "Spanish", "Portuguese", "Dutch",  "Turkish"};
-
 const fs::path kShippedContent = STILLFRAME_CONTENT_DIR;
 // Three levels of three titles: Level_2_ comes solved, Level_3_ opens at four solved, so the
 // level select shows open, complete and locked tiles.
@@ -83,17 +79,17 @@ protected:
         runner.AddCommand("check", [&](const ScriptLine& line) {
             const std::string path = line.words.empty() ? "-" : line.words[0];
             const std::string stop = line.rest.substr(std::min(line.rest.size(), path.size() + 1));
-            return ScriptParse{[&, path, stop] {
-                                   const engine::GameObject* shown = game.GetScene().Find(path);
-                                   if (path != "-" && !(shown && shown->ActiveInHierarchy())) {
-                                       return "the " + stop + " does not show " + path;
-                                   }
-                                   if (plant) plant(game);
-                                   check.Check(game,
-                                               std::string(kLanguageNames[language]) + ", " + stop);
-                                   return std::string();
-                               },
-                               {}};
+            return ScriptParse{
+                [&, path, stop] {
+                    const engine::GameObject* shown = game.GetScene().Find(path);
+                    if (path != "-" && !(shown && shown->ActiveInHierarchy())) {
+                        return "the " + stop + " does not show " + path;
+                    }
+                    if (plant) plant(game);
+                    check.Check(game, std::string(kLanguageNamesInEnglish[language]) + ", " + stop);
+                    return std::string();
+                },
+                {}};
         });
         // The stand-in network delivers an ad of that kind and the game shows it at once.
         runner.AddCommand("show", [&](const ScriptLine& line) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/base/ColorContrast.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/DrawListBuilder.h"
@@ -22,7 +23,9 @@ namespace testing_support {
 
 namespace {
 
+using engine::Blended;
 using engine::Color;
+using engine::ContrastRatio;
 using engine::DrawItem;
 using engine::DrawKind;
 using engine::Rect;
@@ -32,21 +35,6 @@ using engine::Rect;
 constexpr float kOpaque = 0.99f;
 // Enough texels to find a picture's mean colour under a text without reading every one.
 constexpr int kSamplesAcross = 48;
-
-double Linear(float channel) {
-    const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(Color color) {
-    return 0.2126 * Linear(color.r) + 0.7152 * Linear(color.g) + 0.0722 * Linear(color.b);
-}
-
-Color Over(Color below, Color above, float alpha) {
-    alpha = std::clamp(alpha, 0.0f, 1.0f);
-    return {below.r + (above.r - below.r) * alpha, below.g + (above.g - below.g) * alpha,
-            below.b + (above.b - below.b) * alpha, 1};
-}
 
 std::string Hex(Color color) {
     auto byte = [](float channel) {
@@ -170,9 +158,9 @@ public:
             if (!item.rect.Contains(centre)) continue;
             if (IsBackground(item, sources_[i])) {
                 const Paint paint = PaintOver(item, part);
-                below = Over(below, paint.color, paint.alpha);
+                below = Blended(below, paint.color, paint.alpha);
             } else if (IsGlyphUnder(item, list_.items[index])) {
-                below = Over(below, item.color, item.color.a);
+                below = Blended(below, item.color, item.color.a);
             }
         }
         return below;
@@ -208,7 +196,7 @@ private:
 
 Color Through(Color color, const std::vector<Paint>& layers) {
     for (const Paint& layer : layers)
-        color = Over(color, layer.color, layer.alpha);
+        color = Blended(color, layer.color, layer.alpha);
     return color;
 }
 
@@ -237,11 +225,6 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-double ContrastRatio(Color a, Color b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 void ContrastCheck::Check(engine::Engine& engine, std::string_view stop) {
     const Screen screen(engine);
 
@@ -264,17 +247,11 @@ void ContrastCheck::Check(engine::Engine& engine, std::string_view stop) {
             if (!above) continue;
             const Color below = screen.Under(i, part);
             const Color back = Through(below, *above);
-            const Color fore = Through(Over(below, item.color, item.color.a), *above);
+            const Color fore = Through(Blended(below, item.color, item.color.a), *above);
             float drawnSize =
                 item.rect.width < 1 || item.minFontSize <= 0 ? item.fontSize : item.minFontSize;
             if (measure_ && item.rect.width >= 1) {
-                engine::TextRequest request;
-                request.text = item.text;
-                request.boxWidth = item.rect.width;
-                request.boxHeight = item.rect.height;
-                request.fontSize = item.fontSize;
-                request.minFontSize = item.minFontSize;
-                request.lineHeight = item.lineHeight;
+                const engine::TextRequest request = engine::TextRequest::Of(item);
                 drawnSize = static_cast<float>(measure_->Fit(request).fontSize);
             }
             const double needed = requiredTextRatio_ > 0          ? requiredTextRatio_
@@ -307,7 +284,7 @@ void ContrastCheck::Check(engine::Engine& engine, std::string_view stop) {
         const Color below = screen.Under(control.index, control.rect);
         const Paint paint = PaintOver(screen.Item(control.index), control.rect);
         const Color back = Through(below, *above);
-        const Color fore = Through(Over(below, paint.color, paint.alpha), *above);
+        const Color fore = Through(Blended(below, paint.color, paint.alpha), *above);
         const double ratio = ContrastRatio(fore, back);
         ++measured_;
         if (ratio < kControlRatio) {

@@ -14,9 +14,6 @@ class TextMeasure;
 
 namespace testing_support {
 
-// The contrast ratio of two opaque colours by their relative luminance, from 1 to 21.
-double ContrastRatio(engine::Color a, engine::Color b);
-
 // Checks what a screen shows against the contrast a phone game is held to: each text against
 // what is drawn under it, 4.5:1 (3:1 for large text), and each control's image against what it
 // sits on, 3:1. Colours are taken as drawn: a tinted texture by its mean colour where it lies
