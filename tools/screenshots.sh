@@ -52,6 +52,25 @@ dump $work/puzzle.json
 SCRIPT
 play "$work/to-puzzle.txt"
 
+# The level select in the two languages whose words run longest on its locked tiles.
+for language in Russian Deutsch; do
+    cat >"$work/levels-in.txt" <<SCRIPT
+wait 2
+tapobj MainMenu/Canvas/PopupGDPR/PanelGDPR/ButtonAccept
+wait 1
+tapobj MainMenu/Canvas/SettingsButton
+wait 1
+tapobj MainMenu/Canvas/SettingsPopup/LangPopup/${language}LangFrame
+wait 1
+key back
+wait 1
+tapobj MainMenu/Canvas/PlayButton
+wait 1.5
+shot $out/level-select-${language,,}.png
+SCRIPT
+    play "$work/levels-in.txt"
+done
+
 # Then every picture of the first level solved in turn, spelled tile by tile (the answer
 # fields are named after their letters, and so are the tiles that carry them), on one saved
 # progress: the puzzle after the first solve, and the win popup once the level is complete.
