@@ -14,8 +14,8 @@ namespace stillframe {
 class AnswerRowLayout {
 public:
     static constexpr float kFieldStep = 0.325f;
-    static constexpr float kFirstRowY = -1.3f;
-    static constexpr float kSecondRowY = -1.6f;
+    static constexpr float kFirstRowY = -0.57f;
+    static constexpr float kSecondRowY = -0.87f;
 
     // A title of `length` characters whose first "/" is at character index `slash`, or -1.
     AnswerRowLayout(int length, int slash);

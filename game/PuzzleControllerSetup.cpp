@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "data/Keys.h"
 #include "data/Levels.h"
 #include "engine/core/Animation.h"
@@ -19,10 +21,13 @@ constexpr int kRussian = 1;
 constexpr int kNextArrowHiddenFrom = 14;
 // Fillers come from the fillerAlphabet_'s first 27 letters, whatever its length.
 constexpr int kFillerChoices = 27;
-constexpr float kTileStartX = -1.925f;
-constexpr float kTileStepX = 0.55f;
-constexpr float kTileRowsY[] = {-2.3f, -3.0f, -3.7f};
-constexpr int kTilesPerRow = 8;
+// Four rows of six, so each tile takes a finger (48 dp on a 360-dp phone is 0.75 units) with
+// room between them; the bottom row stays clear of the banner.
+constexpr int kTilesPerRow = 6;
+constexpr float kTileStepX = 0.9f;
+constexpr float kTileStartX = -kTileStepX * (kTilesPerRow - 1) / 2;
+constexpr float kTileRowsY[] = {-1.46f, -2.26f, -3.06f, -3.86f};
+static_assert(std::size(kTileRowsY) * kTilesPerRow == PuzzleController::kPoolSize);
 constexpr float kBoardZ = 45;
 
 // A title's characters, each as its own string: a Cyrillic letter is two bytes but one tile.

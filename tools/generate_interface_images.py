@@ -22,7 +22,7 @@ SAMPLES = 4  # per side of a pixel
 
 # name: (width, height, corner radius, colour); pixels at 200 per world unit, the tiles' size.
 CARDS = {
-    "tile": (100, 120, 16, (0x2F, 0x66, 0x90)),
+    "tile": (144, 140, 20, (0x2F, 0x66, 0x90)),
     "field": (60, 56, 10, (0xF1, 0xF3, 0xF5)),
 }
 SOLVED_SIZE = 150

@@ -41,28 +41,28 @@ TEST_F(PuzzleBoardTest, AnswerFieldsFollowTheRowStartsAndLineBreaks) {
         std::vector<ExpectedField> fields;
     } cases[] = {
         // One line of k letters starts at S(k).
-        {0, Line(-0.488f, -1.3f, "ABBA")},
+        {0, Line(-0.488f, -0.57f, "ABBA")},
         // 14 letters without "/": 13 from S(14), the 14th alone at the second line's start.
-        {1, Lines(Line(-2.12f, -1.3f, "GHOSTBUSTERSI"), Line(0, -1.6f, "I"))},
+        {1, Lines(Line(-2.12f, -0.57f, "GHOSTBUSTERSI"), Line(0, -0.87f, "I"))},
         // 20 letters: no table entry, so the first line starts at 0.324.
-        {2, Lines(Line(0.324f, -1.3f, "THEGOODTHEBAD"), Line(0, -1.6f, "ANDUGLY"))},
+        {2, Lines(Line(0.324f, -0.57f, "THEGOODTHEBAD"), Line(0, -0.87f, "ANDUGLY"))},
         // "/" in 18 characters: first line from S(7) + 0.324, second from S(10).
-        {3, Lines(Line(-0.654f, -1.3f, "BACK TO"), Line(-1.468f, -1.6f, "THE FUTURE"))},
+        {3, Lines(Line(-0.654f, -0.57f, "BACK TO"), Line(-1.468f, -0.87f, "THE FUTURE"))},
         // "/" in 10 characters: the first line starts at S(10) of the whole title.
-        {4, Lines(Line(-1.468f, -1.3f, "HOME"), Line(-0.65f, -1.6f, "ALONE"))},
+        {4, Lines(Line(-1.468f, -0.57f, "HOME"), Line(-0.65f, -0.87f, "ALONE"))},
         // A space is a gap of one field.
-        {5, Line(-1.304f, -1.3f, "TOY STORY")},
+        {5, Line(-1.304f, -0.57f, "TOY STORY")},
         // The apostrophe mark gets a field, and its title starts as one without the mark.
-        {6, Line(-1.948f, -1.3f, "DON`T LOOK UP")},
+        {6, Line(-1.948f, -0.57f, "DON`T LOOK UP")},
         // 24 letters: 13 from 0.324, the rest from 0 on the second line.
-        {7, Lines(Line(0.324f, -1.3f, "ABCDEFGHIJKLM"), Line(0, -1.6f, "NOPQRSTUVWX"))},
+        {7, Lines(Line(0.324f, -0.57f, "ABCDEFGHIJKLM"), Line(0, -0.87f, "NOPQRSTUVWX"))},
         // 25 characters: refused, no fields.
         {8, {}},
         // Two "/": each one starts the second line again, so "C" lies on "B".
         {9,
-         {{"A_fieldAnswer", -0.65f, -1.3f},
-          {"B_fieldAnswer", -0.324f, -1.6f},
-          {"C_fieldAnswer", -0.324f, -1.6f}}},
+         {{"A_fieldAnswer", -0.65f, -0.57f},
+          {"B_fieldAnswer", -0.324f, -0.87f},
+          {"C_fieldAnswer", -0.324f, -0.87f}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("picture " + std::to_string(c.picture));
@@ -115,17 +115,17 @@ TEST_F(PuzzleBoardTest, TwentyFourLettersFillThePoolAndTwentyFiveAreRefused) {
     EXPECT_EQ(Balance(), 10);
 }
 
-TEST_F(PuzzleBoardTest, TilesStandInThreeRowsAndNeverShowAMark) {
+TEST_F(PuzzleBoardTest, TilesStandInFourRowsOfSixAndNeverShowAMark) {
     Start();
     Open("Level_2_", 6);  // DON`T LOOK UP
     const std::vector<GameObject*> tiles = Tiles();
     ASSERT_EQ(tiles.size(), 24u);
-    const float rows[] = {-2.3f, -3.0f, -3.7f};
+    const float rows[] = {-1.46f, -2.26f, -3.06f, -3.86f};
     std::map<std::string, int> shown;
     for (size_t i = 0; i < tiles.size(); ++i) {
         const engine::Vec3 at = tiles[i]->WorldPosition();
-        EXPECT_NEAR(at.x, -1.925f + 0.55f * static_cast<float>(i % 8), 1e-4) << i;
-        EXPECT_NEAR(at.y, rows[i / 8], 1e-4) << i;
+        EXPECT_NEAR(at.x, -2.25f + 0.9f * static_cast<float>(i % 6), 1e-4) << i;
+        EXPECT_NEAR(at.y, rows[i / 6], 1e-4) << i;
         EXPECT_FLOAT_EQ(at.z, 45);
         EXPECT_EQ(tiles[i]->Name(), LetterOf(tiles[i]) + "_buttonLetter");
         ++shown[LetterOf(tiles[i])];

@@ -24,9 +24,8 @@ constexpr float kSlack = 0.5f;
 struct Target {
     std::string path;
     float left, top, right, bottom;
-    // Answer fields and letter tiles stand at the board's fixed spacing, each kind on a grid of
-    // its own (named by its tag, empty for any other control): their tap boxes fill their slot
-    // where it is narrower than 48 dp.
+    // The answer fields of a long title stand closer than 48 dp: their tap boxes fill their slot
+    // of the row instead (the grid is their tag, empty for any other control).
     std::string grid;
     float Width() const { return right - left; }
     float Height() const { return bottom - top; }
@@ -62,9 +61,7 @@ std::vector<Target> TapTargets(engine::Engine& game) {
         const std::string& tag = object.Tag();
         targets.push_back({object.Path(), std::min(a.x, b.x), std::min(a.y, b.y),
                            std::max(a.x, b.x), std::max(a.y, b.y),
-                           tag == PuzzlePaths::kAnswerFieldTag || tag == PuzzlePaths::kLetterTileTag
-                               ? tag
-                               : std::string()});
+                           tag == PuzzlePaths::kAnswerFieldTag ? tag : std::string()});
     };
     game.GetScene().ForEachObject([&](GameObject& object) {
         if (object.IsDestroyed() || !object.ActiveInHierarchy() || !BlocksTaps(object)) return;
