@@ -104,7 +104,6 @@ TEST_F(PurchaseTest, AConfirmedPackIsCreditedAndShownByTheNextFrame) {
     Tap("Buy250");
     ASSERT_NE(store->Sheet(), nullptr);
     EXPECT_EQ(store->Sheet()->id, "brenvoy_hints_250");
-    EXPECT_EQ(store->Sheet()->price, "$1.99");
     // The sheet covers the shop: another buy button does nothing meanwhile.
     Tap("Buy500");
     EXPECT_EQ(store->Sheet()->id, "brenvoy_hints_250");
@@ -135,7 +134,7 @@ TEST_F(PurchaseTest, OnlyAPacksExactIdentifierCredits) {
     for (const char* id : {"Brenvoy_Hints_100", "BRENVOY_HINTS_250", "brenvoy_hints_500 ",
                            "brenvoy_hints_1000", "brenvoy_hints_", ""}) {
         SCOPED_TRACE(id);
-        Manager().OnPurchaseComplete(Product{id, ""});
+        Manager().OnPurchaseComplete(Product{id});
         EXPECT_EQ(Balance(), 3);
     }
     EXPECT_TRUE(log.Lines().empty());
@@ -151,7 +150,7 @@ TEST_F(PurchaseTest, OnlyAPacksExactIdentifierCredits) {
 
     // A balance at the limit stays there.
     SetBalance(INT_MAX - 10);
-    Manager().OnPurchaseComplete(Product{"brenvoy_hints_100", ""});
+    Manager().OnPurchaseComplete(Product{"brenvoy_hints_100"});
     EXPECT_EQ(Balance(), INT_MAX);
 }
 
