@@ -303,5 +303,40 @@ TEST_F(PurchaseTest, AKilledProcessCreditsAPaidPackExactlyOnce) {
     }
 }
 
+// "Remove ads" goes through the same journal; what the stand-in owns is written in the frame of
+// the payment, so a kill keeps the order and the ownership together or neither.
+TEST_F(PurchaseTest, AKilledProcessCreditsRemoveAdsOnceAndOwnsItOnlyIfPaid) {
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "paid and committed" : "paid, before the frame's commit");
+        fs::remove_all(folder);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Start();
+            store->BuyAndConfirm(std::string(PurchaseService::kRemoveAds));
+            if (committed) game->Store().Commit();
+            kill(getpid(), SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        for (int restart = 0; restart < 2; ++restart) {
+            SCOPED_TRACE("restart " + std::to_string(restart + 1));
+            Start();
+            game->RunFrame();
+            EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
+            EXPECT_EQ(store->Owns(PurchaseService::kRemoveAds), committed);
+            EXPECT_TRUE(store->UnconfirmedOrders().empty());
+        }
+        // A reset keeps what is owned; restore credits it again, once.
+        game->Store().DeleteAll();
+        EXPECT_EQ(store->Restore(), committed ? 1 : 0);
+        EXPECT_EQ(store->Restore(), committed ? 1 : 0);
+        EXPECT_EQ(store->UnconfirmedOrders().size(), committed ? 1u : 0u);
+        game->RunFrame();
+        EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace stillframe
