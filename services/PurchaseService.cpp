@@ -135,6 +135,11 @@ bool PurchaseService::HasListener() const {
 bool PurchaseService::Buy(std::string_view productId) {
     if (sheet_) return false;
     if (const Product* product = FindProduct(productId)) {
+        // As a store answers "already owned": paid once, it is delivered again, not sold again.
+        if (product->kind == ProductKind::NonConsumable && Owns(product->id)) {
+            Redeliver(product->id);
+            return true;
+        }
         sheet_ = *product;
         // The taps' handlers run inside the engine's frame; the service outlives the sheet.
         drawn_.Show(
@@ -176,15 +181,19 @@ bool PurchaseService::Owns(std::string_view productId) const {
     return owned_.HasKey(productId);
 }
 
+void PurchaseService::Redeliver(const std::string& productId) {
+    // One delivery at a time: a second tap before the first is credited adds nothing.
+    for (const std::string& order : orders_.Keys()) {
+        if (orders_.GetString(order) == productId) return;
+    }
+    AddOrder(productId);
+}
+
 int PurchaseService::Restore() {
     int restored = 0;
     for (const Product& product : Catalogue()) {
         if (!Owns(product.id)) continue;
-        // One delivery at a time: a second tap before the first is credited adds nothing.
-        bool pending = false;
-        for (const std::string& order : orders_.Keys())
-            pending = pending || orders_.GetString(order) == product.id;
-        if (!pending) AddOrder(product.id);
+        Redeliver(product.id);
         ++restored;
     }
     return restored;

@@ -78,7 +78,8 @@ public:
     void RemoveListener(const std::weak_ptr<engine::Lifetime>& owner);
 
     // Opens the confirm sheet for a product of the catalogue; any other identifier fails with
-    // ProductUnavailable. False, doing nothing, while a sheet is open: it covers the shop.
+    // ProductUnavailable, and a non-consumable owned already is delivered again without one.
+    // False, doing nothing, while a sheet is open: it covers the shop.
     bool Buy(std::string_view productId);
     // The product on the open sheet, or null when none is open.
     const Product* Sheet() const { return sheet_ ? &*sheet_ : nullptr; }
@@ -116,6 +117,7 @@ private:
     bool HasListener() const;
     std::string OpenSheetFor(std::string_view productId);
     void AddOrder(const std::string& productId);
+    void Redeliver(const std::string& productId);
     void CloseSheet();
 
     engine::Engine& engine_;

@@ -335,6 +335,15 @@ TEST_F(PurchaseTest, AKilledProcessCreditsRemoveAdsOnceAndOwnsItOnlyIfPaid) {
         EXPECT_EQ(store->UnconfirmedOrders().size(), committed ? 1u : 0u);
         game->RunFrame();
         EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
+
+        // Bought again once owned, it is delivered without a sheet, as a store's "already
+        // owned" is.
+        game->Store().DeleteAll();
+        EXPECT_TRUE(store->Buy(PurchaseService::kRemoveAds));
+        EXPECT_EQ(store->Sheet() != nullptr, !committed);
+        if (!committed) store->Fail(PurchaseFailureReason::UserCancelled);
+        game->RunFrame();
+        EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
     }
 }
 
