@@ -13,7 +13,7 @@ GameRun::GameRun(engine::Platform& platform, std::unique_ptr<engine::KeyValueSto
     : session_(std::move(settings)),
       engine_(platform, std::move(store), log),
       remoteConfig_(engine_, std::move(remoteConfig.url), remoteConfig.limits),
-      purchases_(engine_),
+      purchases_(engine_, session_.Settings().prices),
       theme_(engine_) {
     advertising_.Attach(engine_);
     session_.Provide(&advertising_);

@@ -72,6 +72,9 @@ public:
     void Stop() { stopRequested_ = true; }
     engine::Engine& GetEngine() { return engine_; }
     engine::HeadlessPlatform& GetPlatform() { return platform_; }
+    // For commands: a tap where a player would put a finger on the object, through the real
+    // hit test, and the frame that handles it, as `tapobj` does. "" or why it cannot.
+    std::string TapObject(const std::string& path);
 
     // Argument readers for commands: the whole word must be the number, and a finite one.
     static std::optional<double> ParseNumber(std::string_view word);
@@ -87,7 +90,6 @@ private:
     // The steps of every line, or nothing when a line is wrong (reported).
     std::optional<std::vector<ParsedLine>> Parse(std::string_view text,
                                                  std::string_view sourceName);
-    std::string TapObject(const std::string& path);
     int Fail(std::string_view sourceName, int line, std::string_view message);
 
     engine::Engine& engine_;

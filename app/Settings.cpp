@@ -4,10 +4,57 @@
 #include <utility>
 
 #include "data/ControlCharacters.h"
+#include "data/Price.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/JsonFields.h"
+#include "services/PurchaseService.h"
 
 namespace stillframe {
+
+namespace {
+
+// "prices": {"product id": {"minorUnits": 99, "currency": "EUR"}, ...}, one for every product
+// the shop sells and none for anything else.
+void ReadPrices(const nlohmann::json& prices, engine::ContentErrors& errors,
+                const std::string& name, GameSettings& settings) {
+    if (!prices.is_object()) {
+        errors.Add(name, "prices",
+                   "should be an object of products, not " + engine::DescribeType(prices));
+        return;
+    }
+    for (const auto& [id, entry] : prices.items()) {
+        const std::string where = "prices/" + id;
+        if (!PurchaseService::FindProduct(id)) {
+            errors.Add(name, where,
+                       "is not a product of the shop; it sells " + PurchaseService::ProductList());
+            continue;
+        }
+        if (!entry.is_object()) {
+            errors.Add(name, where,
+                       "should be {\"minorUnits\": 99, \"currency\": \"EUR\"}, not " +
+                           engine::DescribeType(entry));
+            continue;
+        }
+        engine::JsonFields fields(entry, errors, name, where);
+        Price price;
+        const bool amount = fields.Read("minorUnits", price.minorUnits, 0);
+        const bool currency = fields.Read("currency", price.currency);
+        fields.ReportUnknownKeys();
+        if (!fields.Has("minorUnits")) fields.Error("needs \"minorUnits\", the price in cents");
+        if (!fields.Has("currency")) fields.Error("needs \"currency\", such as \"EUR\"");
+        if (currency && !IsKnownCurrency(price.currency)) {
+            fields.KeyError("currency", "is not one of EUR, USD, GBP, RUB and TRY");
+            continue;
+        }
+        if (amount && currency) settings.prices[id] = price;
+    }
+    for (const Product& product : PurchaseService::Catalogue()) {
+        if (!prices.contains(product.id))
+            errors.Add(name, "prices", "needs a price for \"" + product.id + "\"");
+    }
+}
+
+}  // namespace
 
 LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& shownName) {
     LoadedSettings loaded;
@@ -38,7 +85,10 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string
                 value->clear();
             }
         }
+        if (const nlohmann::json* prices = fields.Get("prices"))
+            ReadPrices(*prices, errors, name, settings);
         fields.ReportUnknownKeys();
+        if (!fields.Has("prices")) fields.Error("needs \"prices\"");
         for (const auto& [key, value] : keys) {
             if (!fields.Has(key)) fields.Error(std::string("needs \"") + key + "\"");
         }

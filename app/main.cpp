@@ -15,6 +15,7 @@
 #include "app/ContentValidation.h"
 #include "app/GameRun.h"
 #include "app/Paths.h"
+#include "app/PurchaseCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
 #include "app/WebLoop.h"
@@ -33,7 +34,6 @@
 #include "screens/Screen.h"
 #include "screens/SelectionTile.h"
 #include "services/AdvertisingSdk.h"
-#include "services/PurchaseService.h"
 
 namespace {
 
@@ -100,37 +100,6 @@ void AddShotCommand(stillframe::ScriptRunner& runner,
         }
         return parse;
     });
-}
-
-// `buy ID` and `buy-fail ID REASON`: the player buys a pack from the shop and confirms the
-// store's sheet, or the sheet fails for that reason; then one frame, which delivers it.
-void AddPurchaseCommands(stillframe::ScriptRunner& runner, stillframe::PurchaseService& store) {
-    using stillframe::PurchaseService;
-    auto add = [&runner, &store](const std::string& name, bool fails) {
-        runner.AddCommand(name, [&runner, &store, fails](const stillframe::ScriptLine& line) {
-            stillframe::ScriptParse parse;
-            const auto reason = fails && line.words.size() == 2
-                                    ? PurchaseService::ReasonByName(line.words[1])
-                                    : std::nullopt;
-            if (line.words.size() != (fails ? 2u : 1u)) {
-                parse.error =
-                    fails ? "buy-fail needs a product and a reason" : "buy needs a product";
-            } else if (fails && !reason) {
-                parse.error = "unknown reason \"" + line.words[1] +
-                              "\"; it is UserCancelled, PaymentDeclined or ProductUnavailable";
-            } else {
-                parse.step = [&runner, &store, id = line.words[0], reason] {
-                    const std::string error =
-                        reason ? store.BuyAndFail(id, *reason) : store.BuyAndConfirm(id);
-                    if (error.empty()) runner.RunFrames(1);
-                    return error;
-                };
-            }
-            return parse;
-        });
-    };
-    add("buy", false);
-    add("buy-fail", true);
 }
 
 // `ad load`, `ad finish` and `ad close`: the network delivers a rewarded video and an
@@ -254,7 +223,7 @@ int RunHeadless(const CommandLine& line) {
         };
         stillframe::ScriptRunner runner(engine, platform, std::move(hooks));
         AddShotCommand(runner, offscreen);
-        AddPurchaseCommands(runner, run.Purchases());
+        stillframe::AddPurchaseCommands(runner, run.Purchases());
         AddAdCommands(runner, run.Advertising());
         return runner.Run(line.script);
     });

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
+
+#include "data/Price.h"
 
 namespace stillframe {
 
@@ -13,6 +16,8 @@ struct GameSettings {
     std::string storeWebHost;
     std::string applicationId;
     std::string remoteConfigUrl;
+    // Each product of the shop by its identifier; a product without one shows no price.
+    std::map<std::string, Price, std::less<>> prices = {};
 };
 
 }  // namespace stillframe

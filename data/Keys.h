@@ -20,6 +20,8 @@ inline constexpr std::string_view kTitleCounter = "levelWord";
 // Ours: 1 or 0 once the player flips the switch; absent, the platform's wish decides.
 inline constexpr std::string_view kReduceMotion = "ReduceMotion";
 inline constexpr std::string_view kHighContrast = "HighContrast";
+// Ours: 1 once "remove ads" is credited; a reset deletes it and restore purchases brings it back.
+inline constexpr std::string_view kAdsRemoved = "AdsRemoved";
 
 std::string FlagsWritten(std::string_view levelName);
 std::string SolvedFlags(std::string_view levelName);

@@ -52,8 +52,14 @@ enum class Text {
     PictureCredits = 32,
     ReduceMotion = 33,
     HighContrast = 34,
+    NotNow = 35,
+    VideosNeedConsent = 36,
+    RemoveAds = 37,
+    RestorePurchases = 38,
+    Buy = 39,
+    Cancel = 40,
 };
-inline constexpr int kTextCount = 35;
+inline constexpr int kTextCount = 41;
 
 using TextTableView = std::array<std::array<std::string_view, kTextCount>, kLanguageCount>;
 // The owned form, whose texts join with std::string.

@@ -1,3 +1,4 @@
+#include "data/AdChecks.h"
 #include "data/Keys.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
@@ -11,7 +12,9 @@ namespace {
 
 void ShowInterstitialIfLoaded() {
     AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
-    if (ads && ads->IsLoaded(AdType::Interstitial)) ads->Show(AdType::Interstitial);
+    if (ads && !AdsRemoved(engine::Engine::Current().Store()) &&
+        ads->IsLoaded(AdType::Interstitial))
+        ads->Show(AdType::Interstitial);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "data/GameSession.h"
 #include "data/Keys.h"
 #include "data/Levels.h"
+#include "data/Price.h"
 #include "engine/core/Engine.h"
 #include "engine/core/UiImage.h"
 #include "engine/core/UiText.h"
@@ -32,6 +34,14 @@ constexpr std::array<Picture, kLanguageCount> kPictures = {
     &LanguageSwitch::enLang, &LanguageSwitch::ruLang, &LanguageSwitch::deLang,
     &LanguageSwitch::frLang, &LanguageSwitch::itLang, &LanguageSwitch::esLang,
     &LanguageSwitch::ptLang, &LanguageSwitch::nlLang, &LanguageSwitch::trLang};
+
+// The shop's price texts and the products they price, as settings.json names them.
+constexpr std::pair<std::string_view, std::string_view> kPriceTexts[] = {
+    {"Hint100Price", "brenvoy_hints_100"},
+    {"Hint250Price", "brenvoy_hints_250"},
+    {"Hint500Price", "brenvoy_hints_500"},
+    {"RemoveAdsPrice", "brenvoy_remove_ads"},
+};
 
 constexpr engine::Color kMarked{1, 1, 0, 1};
 constexpr engine::Color kUnmarked{1, 1, 1, 1};
@@ -138,11 +148,20 @@ void LanguageSwitch::RefreshLanguage() {
     SetText(settingsPopup, "HighContrastText", Localized(Text::HighContrast));
     SetText(settingsPopup, "ResetText", Localized(Text::ResetGame));
     SetText(settingsPopup, "RateUsText", Localized(Text::RateUs));
+    SetText(settingsPopup, "RestoreText", Localized(Text::RestorePurchases));
     SetText(settingsPopup, "AreYouSurePopup/AreYouSurePanel/AreYouSureText",
             Localized(Text::AreYouSure) + "?");
     SetText(shopPopup, "Hint100Text", Localized(Text::Buy100Hints));
     SetText(shopPopup, "Hint250Text", Localized(Text::Buy250Hints));
     SetText(shopPopup, "Hint500Text", Localized(Text::Buy500Hints));
+    SetText(shopPopup, "RemoveAdsText", Localized(Text::RemoveAds));
+    const auto& prices = GameSession::Current().Settings().prices;
+    for (const auto& [object, product] : kPriceTexts) {
+        const auto price = prices.find(product);
+        SetText(
+            shopPopup, object,
+            price == prices.end() ? std::string() : FormatPrice(price->second, CurrentLanguage()));
+    }
     SetText(shopPopup, "HintFreeText", Localized(Text::WatchVideoForOneHint));
     SetText(shopPopup, "AdsText", Localized(Text::Advertising));
     SetText(shopPopup, "YourHints/HintsText", Localized(Text::YourHints));

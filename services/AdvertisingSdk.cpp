@@ -32,8 +32,14 @@ void AdvertisingSdk::Attach(engine::Engine& engine) {
     engine_ = &engine;
     // Polled at the start of each frame, so whatever the SDK reports runs inside the frame and
     // its reward is committed with it.
-    serviceId_ =
-        engine.AddService([this] { Advance(engine_->DeltaTime()); }, [this] { return IsBusy(); });
+    serviceId_ = engine.AddService(
+        [this] {
+            // Before any screen reads the back key: it closes the ad on top of them, and a
+            // video closed early pays nothing.
+            if (showing_ && engine_->TakeBackKey()) CloseShownVideo();
+            Advance(engine_->DeltaTime());
+        },
+        [this] { return IsBusy(); });
 }
 
 bool AdvertisingSdk::Start(std::string_view appKey, const std::set<AdType>& types, bool consent) {
@@ -156,6 +162,13 @@ bool AdvertisingSdk::Expire(AdType type) {
     }
     ScheduleLoad(type, LoadDelay(type));
     return true;
+}
+
+void AdvertisingSdk::HideBanner() {
+    bannerRequested_ = false;
+    if (!bannerShown_) return;
+    bannerShown_ = false;
+    houseAds_.HideBanner();
 }
 
 bool AdvertisingSdk::FinishShownVideo() {

@@ -49,7 +49,7 @@ public:
     // An application key as the network issues them: 48 lowercase hexadecimal characters.
     static bool IsValidAppKey(std::string_view key);
     // Runs the SDK's timers on this engine's frames, until the SDK goes; the engine must
-    // outlive it. Once per SDK.
+    // outlive it. Once per SDK. A full-screen ad up takes the frame's back key and closes.
     void Attach(engine::Engine& engine);
 
     // An invalid key leaves everything off and logs one error line, which never shows the key.
@@ -78,6 +78,8 @@ public:
     // The ad on screen now, if a video or interstitial is; a banner does not count.
     bool IsShowing(AdType type) const { return showing_ && *showing_ == type; }
     bool IsBannerShown() const { return bannerShown_; }
+    // The banner comes down and stays down until the game shows one again.
+    void HideBanner();
 
     // One frame's worth of the SDK's own work: loads that are due, the video's countdown.
     void Advance(double seconds);

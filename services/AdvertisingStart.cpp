@@ -1,5 +1,6 @@
 #include "services/AdvertisingStart.h"
 
+#include "data/AdChecks.h"
 #include "data/GameSession.h"
 #include "data/Keys.h"
 #include "engine/core/Engine.h"
@@ -32,6 +33,7 @@ void AdvertisingStart::StartAdvertising() {
 }
 
 void AdvertisingStart::ShowBanner() {
+    if (AdsRemoved(engine::Engine::Current().Store())) return;
     if (AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>()) {
         ads->Show(AdType::Banner);
     }

@@ -1,10 +1,13 @@
 #include "services/PurchaseManager.h"
 
+#include "data/AdChecks.h"
 #include "data/GameSession.h"
 #include "data/HintBalance.h"
+#include "data/Keys.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/MenuPaths.h"
+#include "services/AdvertisingSdk.h"
 
 namespace stillframe {
 
@@ -25,7 +28,9 @@ constexpr Pack kPacks[] = {
 
 const engine::BehaviourClass& PurchaseManager::Class() {
     static const engine::BehaviourClass kClass =
-        engine::BehaviourClass::Of<PurchaseManager>().Action("Buy", &PurchaseManager::Buy);
+        engine::BehaviourClass::Of<PurchaseManager>()
+            .Action("Buy", &PurchaseManager::Buy)
+            .Action("RestorePurchases", &PurchaseManager::RestorePurchases);
     return kClass;
 }
 
@@ -45,6 +50,9 @@ void PurchaseManager::Awake() {
         engine.GetLog().Error(std::string(MenuPaths::kShopBalanceText) +
                               ": the shop's balance text is missing");
     }
+    engine::GameObject* button = engine.GetScene().Find(MenuPaths::kShopRemoveAdsButton);
+    if (auto* tap = button ? button->GetComponent<engine::Button>() : nullptr)
+        removeAds = tap->HandleAs(tap);
     if (PurchaseService* store = GameSession::Current().Find<PurchaseService>()) {
         const engine::Handle<PurchaseManager> self = HandleAs(this);
         store->SetListener(LifetimeToken(),
@@ -62,7 +70,9 @@ void PurchaseManager::Awake() {
 }
 
 void PurchaseManager::Update() {
-    HintBalance(engine::Engine::Current().Store()).ShowIn(totalHints.Get());
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    HintBalance(store).ShowIn(totalHints.Get());
+    if (engine::Button* button = removeAds.Get()) button->interactable = !AdsRemoved(store);
 }
 
 void PurchaseManager::OnDestroy() {
@@ -71,6 +81,11 @@ void PurchaseManager::OnDestroy() {
 }
 
 void PurchaseManager::OnPurchaseComplete(const Product& product) {
+    if (product.id == PurchaseService::kRemoveAds) {
+        engine::Engine::Current().Store().SetInt(Keys::kAdsRemoved, 1);
+        if (AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>()) ads->HideBanner();
+        return;
+    }
     const int hints = HintsOf(product.id);
     if (hints == 0) return;
     HintBalance(engine::Engine::Current().Store()).Add(hints);
@@ -90,6 +105,13 @@ void PurchaseManager::Buy(const std::string& productId) {
         return;
     }
     store->Buy(productId);
+}
+
+void PurchaseManager::RestorePurchases() {
+    PurchaseService* store = GameSession::Current().Find<PurchaseService>();
+    const int restored = store ? store->Restore() : 0;
+    engine::Engine::Current().GetLog().Info("Restore purchases: " + std::to_string(restored) +
+                                            " owned");
 }
 
 }  // namespace stillframe

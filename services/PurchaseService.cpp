@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "lang/TextLookup.h"
 
 namespace stillframe {
 
@@ -46,8 +47,12 @@ std::string ShownKey(std::string_view key) {
 
 }  // namespace
 
-PurchaseService::PurchaseService(engine::Engine& engine)
-    : engine_(engine), orders_(engine.Store().Table(kOrdersTable)) {
+PurchaseService::PurchaseService(engine::Engine& engine,
+                                 std::map<std::string, Price, std::less<>> prices)
+    : engine_(engine),
+      orders_(engine.Store().Table(kOrdersTable)),
+      owned_(engine.Store().Table(kOwnedTable)),
+      prices_(std::move(prices)) {
     for (const std::string& key : orders_.Keys()) {
         const int64_t number = OrderNumber(key);
         nextOrder_ = std::max(nextOrder_, number + 1);
@@ -67,11 +72,27 @@ PurchaseService::~PurchaseService() {
 
 const std::vector<Product>& PurchaseService::Catalogue() {
     static const std::vector<Product> kCatalogue = {
-        {"brenvoy_hints_100", "$0.99"},
-        {"brenvoy_hints_250", "$1.99"},
-        {"brenvoy_hints_500", "$2.99"},
+        {"brenvoy_hints_100", ProductKind::Consumable, Text::Buy100Hints},
+        {"brenvoy_hints_250", ProductKind::Consumable, Text::Buy250Hints},
+        {"brenvoy_hints_500", ProductKind::Consumable, Text::Buy500Hints},
+        {std::string(kRemoveAds), ProductKind::NonConsumable, Text::RemoveAds},
     };
     return kCatalogue;
+}
+
+std::string PurchaseService::ProductList() {
+    std::string list;
+    const std::vector<Product>& catalogue = Catalogue();
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        if (i > 0) list += i + 1 == catalogue.size() ? " and " : ", ";
+        list += catalogue[i].id;
+    }
+    return list;
+}
+
+std::string PurchaseService::PriceText(std::string_view id, int language) const {
+    const auto found = prices_.find(id);
+    return found == prices_.end() ? std::string() : FormatPrice(found->second, language);
 }
 
 const Product* PurchaseService::FindProduct(std::string_view id) {
@@ -114,26 +135,68 @@ bool PurchaseService::HasListener() const {
 bool PurchaseService::Buy(std::string_view productId) {
     if (sheet_) return false;
     if (const Product* product = FindProduct(productId)) {
+        // As a store answers "already owned": paid once, it is delivered again, not sold again.
+        if (product->kind == ProductKind::NonConsumable && Owns(product->id)) {
+            Redeliver(product->id);
+            return true;
+        }
         sheet_ = *product;
+        // The taps' handlers run inside the engine's frame; the service outlives the sheet.
+        drawn_.Show(
+            Localized(product->title), PriceText(product->id, CurrentLanguage()),
+            [this] { Confirm(); }, [this] { Fail(PurchaseFailureReason::UserCancelled); });
     } else {
         failures_.push_back(
-            {Product{std::string(productId), {}}, PurchaseFailureReason::ProductUnavailable});
+            {Product{std::string(productId)}, PurchaseFailureReason::ProductUnavailable});
     }
     return true;
 }
 
 bool PurchaseService::Confirm() {
     if (!sheet_) return false;
-    orders_.SetString(std::to_string(nextOrder_++), sheet_->id);
-    sheet_.reset();
+    // Written in the same frame as the order, so a kill keeps both or neither.
+    if (sheet_->kind == ProductKind::NonConsumable) owned_.SetInt(sheet_->id, 1);
+    AddOrder(sheet_->id);
+    CloseSheet();
     return true;
 }
 
 bool PurchaseService::Fail(PurchaseFailureReason reason) {
     if (!sheet_) return false;
-    failures_.push_back({std::move(*sheet_), reason});
-    sheet_.reset();
+    failures_.push_back({*sheet_, reason});
+    CloseSheet();
     return true;
+}
+
+void PurchaseService::AddOrder(const std::string& productId) {
+    orders_.SetString(std::to_string(nextOrder_++), productId);
+}
+
+void PurchaseService::CloseSheet() {
+    sheet_.reset();
+    drawn_.Hide();
+}
+
+bool PurchaseService::Owns(std::string_view productId) const {
+    return owned_.HasKey(productId);
+}
+
+void PurchaseService::Redeliver(const std::string& productId) {
+    // One delivery at a time: a second tap before the first is credited adds nothing.
+    for (const std::string& order : orders_.Keys()) {
+        if (orders_.GetString(order) == productId) return;
+    }
+    AddOrder(productId);
+}
+
+int PurchaseService::Restore() {
+    int restored = 0;
+    for (const Product& product : Catalogue()) {
+        if (!Owns(product.id)) continue;
+        Redeliver(product.id);
+        ++restored;
+    }
+    return restored;
 }
 
 std::string PurchaseService::OpenSheetFor(std::string_view productId) {
@@ -175,6 +238,8 @@ std::vector<std::string> PurchaseService::UnconfirmedOrders() const {
 // - killed after the delivery's commit: the credit without the order, never delivered again.
 // A commit the disk refuses keeps both writes pending in memory and retries them together.
 void PurchaseService::Poll() {
+    // First in the frame, before any screen reads the key: the sheet covers them all.
+    if (sheet_ && engine_.TakeBackKey()) Fail(PurchaseFailureReason::UserCancelled);
     while (HasListener() && !failures_.empty()) {
         const Failure failure = std::move(failures_.front());
         failures_.pop_front();
@@ -186,7 +251,7 @@ void PurchaseService::Poll() {
         if (!HasListener()) return;
         const std::string id = orders_.GetString(order);
         const Product* known = FindProduct(id);
-        const Product product = known ? *known : Product{id, {}};
+        const Product product = known ? *known : Product{id};
         const auto completed = listener_.complete;
         if (!completed) return;
         completed(product);

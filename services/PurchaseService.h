@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/Price.h"
+#include "data/TextTable.h"
 #include "engine/base/Handle.h"
+#include "services/PurchaseSheet.h"
 
 namespace engine {
 class Engine;
@@ -18,32 +22,43 @@ class StoreTable;
 
 namespace stillframe {
 
-// A product of the store's catalogue, as the sheet shows it.
+// A consumable is credited on every purchase; a non-consumable is bought once and stays
+// owned, so the store can restore it.
+enum class ProductKind { Consumable, NonConsumable };
+
+// A product of the store's catalogue, as the sheet shows it: its title is the shop's label for
+// it.
 struct Product {
     std::string id;
-    std::string price;
+    ProductKind kind = ProductKind::Consumable;
+    Text title = Text::Buy100Hints;
 };
 
 enum class PurchaseFailureReason { UserCancelled, PaymentDeclined, ProductUnavailable };
 
 // The in-app store as the game uses it, as a local stand-in: the three hint packs as
-// consumables. Buy opens the confirm sheet; the player confirms (Confirm) or it fails with a
-// named reason (Fail). A confirmed purchase is an order in the store's table "purchase_orders"
-// until the listener has credited it: delivery and confirmation commit in one frame, so each
-// order is credited exactly once, across kills too (the reasoning is at Poll). Registers
-// itself with the engine, which polls it every frame; the run hands it to the game session.
-//
-// Drawing the sheet comes with the drawing backend; until then its state is read from Sheet.
+// consumables and "remove ads" as a non-consumable. Buy opens the confirm sheet (PurchaseSheet,
+// drawn over the game); the player confirms (Confirm: its Buy control) or it fails with a named
+// reason (Fail: its Cancel control and the back key end it as UserCancelled). A confirmed
+// purchase is an order in the store's table "purchase_orders" until the listener has credited
+// it: delivery and confirmation commit in one frame, so each order is credited exactly once,
+// across kills too (the reasoning is at Poll). A paid non-consumable is also kept in
+// "purchase_owned", which Restore orders again. Registers itself with the engine, which polls
+// it every frame; the run hands it to the game session.
 class PurchaseService {
 public:
     static constexpr std::string_view kOrdersTable = "purchase_orders";
+    static constexpr std::string_view kOwnedTable = "purchase_owned";
+    static constexpr std::string_view kRemoveAds = "brenvoy_remove_ads";
 
     struct Listener {
         std::function<void(const Product&)> complete;
         std::function<void(const Product&, PurchaseFailureReason)> failure;
     };
 
-    explicit PurchaseService(engine::Engine& engine);
+    // A product without a price shows none on its sheet.
+    explicit PurchaseService(engine::Engine& engine,
+                             std::map<std::string, Price, std::less<>> prices = {});
     ~PurchaseService();
     PurchaseService(const PurchaseService&) = delete;
     PurchaseService& operator=(const PurchaseService&) = delete;
@@ -51,6 +66,10 @@ public:
     static const std::vector<Product>& Catalogue();
     // Exact identifiers only; null for anything else.
     static const Product* FindProduct(std::string_view id);
+    // The catalogue's identifiers, for messages: "a, b, c and d".
+    static std::string ProductList();
+    // "" when the product has no price, or is not sold.
+    std::string PriceText(std::string_view id, int language) const;
     static std::string_view ReasonName(PurchaseFailureReason reason);
     static std::optional<PurchaseFailureReason> ReasonByName(std::string_view name);
 
@@ -59,7 +78,8 @@ public:
     void RemoveListener(const std::weak_ptr<engine::Lifetime>& owner);
 
     // Opens the confirm sheet for a product of the catalogue; any other identifier fails with
-    // ProductUnavailable. False, doing nothing, while a sheet is open: it covers the shop.
+    // ProductUnavailable, and a non-consumable owned already is delivered again without one.
+    // False, doing nothing, while a sheet is open: it covers the shop.
     bool Buy(std::string_view productId);
     // The product on the open sheet, or null when none is open.
     const Product* Sheet() const { return sheet_ ? &*sheet_ : nullptr; }
@@ -68,8 +88,16 @@ public:
     // The sheet closes without a purchase. False without a sheet.
     bool Fail(PurchaseFailureReason reason);
 
-    // For scripts and tests, what a player does from the shop: opens the sheet for the product
-    // unless it is open for it already, then confirms or fails it. "" or why it cannot.
+    // The non-consumables paid for on this device, from the journal, which a reset of the
+    // game's progress leaves alone.
+    bool Owns(std::string_view productId) const;
+    // Every owned product is delivered again, through the orders as a purchase is; the number
+    // of them.
+    int Restore();
+
+    // For tests, what the network would do: opens the sheet for the product unless it is open
+    // for it already, then confirms or fails it. "" or why it cannot. Scripts tap the drawn
+    // sheet instead.
     std::string BuyAndConfirm(std::string_view productId);
     std::string BuyAndFail(std::string_view productId, PurchaseFailureReason reason);
 
@@ -88,10 +116,16 @@ private:
 
     bool HasListener() const;
     std::string OpenSheetFor(std::string_view productId);
+    void AddOrder(const std::string& productId);
+    void Redeliver(const std::string& productId);
+    void CloseSheet();
 
     engine::Engine& engine_;
     engine::StoreTable& orders_;
+    engine::StoreTable& owned_;
+    std::map<std::string, Price, std::less<>> prices_;
     std::optional<Product> sheet_;
+    PurchaseSheet drawn_;
     std::deque<Failure> failures_;
     std::weak_ptr<engine::Lifetime> owner_;
     Listener listener_;

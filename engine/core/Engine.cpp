@@ -111,6 +111,12 @@ void Engine::RunFrame() {
     store_->Commit();
 }
 
+bool Engine::TakeBackKey() {
+    const bool pressed = input_.backPressed;
+    input_.backPressed = false;
+    return pressed;
+}
+
 bool Engine::InputCaught() const {
     return tapOwned_ || TopModal(scene_) != nullptr;
 }

@@ -42,6 +42,10 @@ public:
     Scene& GetScene() { return scene_; }
     Log& GetLog() { return log_; }
     const InputState& Input() const { return input_; }
+    // This frame's back key, taken so that nothing later in the frame sees it: an overlay that
+    // the back key closes takes it first, from its service poll. False when it was not pressed
+    // or was taken already.
+    bool TakeBackKey();
     // This frame's input belongs to a popup (Modal) that was up when the frame began or is up
     // now, so its closing tap and the tap that opened it count too: the keys should leave the
     // input alone.

@@ -107,7 +107,12 @@ TEST_F(ValidateTest, SettingsFaultsNeverShowTheAdvertisingKey) {
     const fs::path folder = base / "content";
     fs::copy(kFixtures / "levels-basic", folder, fs::copy_options::recursive);
     const std::string key = R"("advertisingAppKey": ")" + kSecret + R"(")";
-    const std::string rest = R"("storeWebHost": "h", "applicationId": "a", "remoteConfigUrl": "r")";
+    const std::string rest =
+        R"("storeWebHost": "h", "applicationId": "a", "remoteConfigUrl": "r", "prices": {)"
+        R"("brenvoy_hints_100": {"minorUnits": 99, "currency": "EUR"}, )"
+        R"("brenvoy_hints_250": {"minorUnits": 199, "currency": "EUR"}, )"
+        R"("brenvoy_hints_500": {"minorUnits": 299, "currency": "EUR"}, )"
+        R"("brenvoy_remove_ads": {"minorUnits": 399, "currency": "EUR"}})";
     const struct {
         const char* what;
         std::string text;  // none: no settings.json at all

@@ -50,7 +50,11 @@ TEST(LevelNumbersAndTextsTest, ValidateBoundsEveryNumberAndRefusesControlCharact
         << "]}";
     std::ofstream(pack / "settings.json") << R"({"advertisingAppKey": "secret\u0000key",
         "privacySite": "https://example.org\r\nX-Injected: 1", "storeWebHost": "play.example.org",
-        "applicationId": "org.example.stillframe", "remoteConfigUrl": "https://config.example.org"})";
+        "applicationId": "org.example.stillframe", "remoteConfigUrl": "https://config.example.org",
+        "prices": {"brenvoy_hints_100": {"minorUnits": 99, "currency": "EUR"},
+                   "brenvoy_hints_250": {"minorUnits": 199, "currency": "EUR"},
+                   "brenvoy_hints_500": {"minorUnits": 299, "currency": "EUR"},
+                   "brenvoy_remove_ads": {"minorUnits": 399, "currency": "EUR"}}})";
 
     std::string output;
     EXPECT_EQ(testing_support::RunApp("validate --content '" + pack.string() + "'", output), 1);

@@ -176,6 +176,11 @@ check HouseBanner menu with the banner
 tapobj MainMenu/Canvas/ShopButton
 wait 0.6
 check MainMenu/Canvas/ShopPopup shop
+tapobj MainMenu/Canvas/ShopPopup/Hint100Button
+wait 0.3
+check PurchaseSheet purchase sheet
+tapobj PurchaseSheet/Panel/CancelButton
+wait 0.3
 show video
 wait 1
 check HouseAd/Countdown rewarded video

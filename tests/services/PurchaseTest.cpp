@@ -104,7 +104,6 @@ TEST_F(PurchaseTest, AConfirmedPackIsCreditedAndShownByTheNextFrame) {
     Tap("Buy250");
     ASSERT_NE(store->Sheet(), nullptr);
     EXPECT_EQ(store->Sheet()->id, "brenvoy_hints_250");
-    EXPECT_EQ(store->Sheet()->price, "$1.99");
     // The sheet covers the shop: another buy button does nothing meanwhile.
     Tap("Buy500");
     EXPECT_EQ(store->Sheet()->id, "brenvoy_hints_250");
@@ -135,7 +134,7 @@ TEST_F(PurchaseTest, OnlyAPacksExactIdentifierCredits) {
     for (const char* id : {"Brenvoy_Hints_100", "BRENVOY_HINTS_250", "brenvoy_hints_500 ",
                            "brenvoy_hints_1000", "brenvoy_hints_", ""}) {
         SCOPED_TRACE(id);
-        Manager().OnPurchaseComplete(Product{id, ""});
+        Manager().OnPurchaseComplete(Product{id});
         EXPECT_EQ(Balance(), 3);
     }
     EXPECT_TRUE(log.Lines().empty());
@@ -151,7 +150,7 @@ TEST_F(PurchaseTest, OnlyAPacksExactIdentifierCredits) {
 
     // A balance at the limit stays there.
     SetBalance(INT_MAX - 10);
-    Manager().OnPurchaseComplete(Product{"brenvoy_hints_100", ""});
+    Manager().OnPurchaseComplete(Product{"brenvoy_hints_100"});
     EXPECT_EQ(Balance(), INT_MAX);
 }
 
@@ -301,6 +300,50 @@ TEST_F(PurchaseTest, AKilledProcessCreditsAPaidPackExactlyOnce) {
             EXPECT_TRUE(store->UnconfirmedOrders().empty());
         }
         EXPECT_TRUE(log.Errors().empty());
+    }
+}
+
+// "Remove ads" goes through the same journal; what the stand-in owns is written in the frame of
+// the payment, so a kill keeps the order and the ownership together or neither.
+TEST_F(PurchaseTest, AKilledProcessCreditsRemoveAdsOnceAndOwnsItOnlyIfPaid) {
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "paid and committed" : "paid, before the frame's commit");
+        fs::remove_all(folder);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Start();
+            store->BuyAndConfirm(std::string(PurchaseService::kRemoveAds));
+            if (committed) game->Store().Commit();
+            kill(getpid(), SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        for (int restart = 0; restart < 2; ++restart) {
+            SCOPED_TRACE("restart " + std::to_string(restart + 1));
+            Start();
+            game->RunFrame();
+            EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
+            EXPECT_EQ(store->Owns(PurchaseService::kRemoveAds), committed);
+            EXPECT_TRUE(store->UnconfirmedOrders().empty());
+        }
+        // A reset keeps what is owned; restore credits it again, once.
+        game->Store().DeleteAll();
+        EXPECT_EQ(store->Restore(), committed ? 1 : 0);
+        EXPECT_EQ(store->Restore(), committed ? 1 : 0);
+        EXPECT_EQ(store->UnconfirmedOrders().size(), committed ? 1u : 0u);
+        game->RunFrame();
+        EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
+
+        // Bought again once owned, it is delivered without a sheet, as a store's "already
+        // owned" is.
+        game->Store().DeleteAll();
+        EXPECT_TRUE(store->Buy(PurchaseService::kRemoveAds));
+        EXPECT_EQ(store->Sheet() != nullptr, !committed);
+        if (!committed) store->Fail(PurchaseFailureReason::UserCancelled);
+        game->RunFrame();
+        EXPECT_EQ(game->Store().GetInt(Keys::kAdsRemoved), committed ? 1 : 0);
     }
 }
 
