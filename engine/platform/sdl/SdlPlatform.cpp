@@ -93,6 +93,10 @@ bool SdlPlatform::CreateRenderer() {
         why = "asked for by STILLFRAME_RENDERER";
     } else if (choosing && !MayHaveGpu()) {
         why = "no GPU device";
+    } else if (const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+               choosing && soft && *soft && std::string_view(soft) != "0") {
+        // Mesa is told to rasterise on the CPU; asking it would only confirm that.
+        why = "LIBGL_ALWAYS_SOFTWARE is set";
     } else {
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
