@@ -35,10 +35,10 @@ public:
     // What stops the WAV file from decoding, in words after its name, or "" when it decodes.
     static std::string Problem(const std::filesystem::path& file);
 
+private:
     struct Sound;
     struct Mixer;
 
-private:
     bool TryOpen();
 
     Log& log_;
