@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace engine {
 
 class Log;
 
-// One-shot sounds through SDL2_mixer, each on a free channel so they overlap. Without a sound
-// device it falls back to SDL's silent one, so sounds still load, start and end on time.
+// One-shot sounds through SDL alone: WAV files read with SDL_LoadWAV and mixed by a small
+// callback, so that no mixer library and its codecs load with the game. Sounds load before the
+// device opens; each is converted to the device's rate the first time it plays, so the start
+// resamples nothing. Without a sound device it falls back to SDL's silent one, so sounds still
+// start and end on time.
 class SdlAudio {
 public:
     explicit SdlAudio(Log& log);
@@ -19,35 +22,40 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // An id for PlaySound, or -1 when the file cannot be read as a sound.
+    // Opens the sound device, if it is not open yet. Playing opens it too.
+    void OpenDevice();
+    // An id for Play, or -1 when the file cannot be read as a sound.
     int Load(const std::filesystem::path& file);
     // Volume 0..1; at 0 the sound still starts, silently.
     void Play(int soundId, float volume);
+    // For the process's exit: silences the device for good and leaves it open, so destroying
+    // this waits for no audio thread. True when a device was open.
+    bool LeaveToExit();
+
+    // What stops the WAV file from decoding, in words after its name, or "" when it decodes.
+    static std::string Problem(const std::filesystem::path& file);
 
 private:
-    bool Open();
+    struct Sound;
+    struct Mixer;
+
+    bool TryOpen();
 
     Log& log_;
-    bool open_ = false;
-    int channels_ = 0;
-    std::vector<Mix_Chunk*> chunks_;
+    bool tried_ = false;
+    uint32_t device_ = 0;
+    std::vector<std::unique_ptr<Sound>> sounds_;
+    std::unique_ptr<Mixer> mixer_;
 };
 
-// Sound files decoded in full by the same mixer the game plays them with, on SDL's silent
-// device, for checking content: nothing is heard and no sound device is taken.
+// Sound files decoded in full by the same reader the game plays them with, for checking
+// content: nothing is heard and no sound device is taken.
 class SdlSoundCheck {
 public:
     SdlSoundCheck();
-    ~SdlSoundCheck();
-    SdlSoundCheck(const SdlSoundCheck&) = delete;
-    SdlSoundCheck& operator=(const SdlSoundCheck&) = delete;
 
     // What stops the file from decoding, in words after its name, or "" when it decodes.
     std::string Problem(const std::filesystem::path& file) const;
-
-private:
-    bool open_ = false;
-    std::string openError_;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Pictures through SDL2_image, as engine textures: pixels 0xRRGGBBAA, rows bottom-up. Needs no
+// Pictures through PngFile, as engine textures: pixels 0xRRGGBBAA, rows bottom-up. Needs no
 // display, so the headless run uses it too. Only PNG files are taken, as the content rules say.
 class SdlImages : public ImageDecoder {
 public:

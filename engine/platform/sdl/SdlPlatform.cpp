@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Letterbox.h"
@@ -41,16 +42,108 @@ bool IsBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
 }
 
+// The renderer string of the GL context current on this thread, or "" without one.
+std::string CurrentGlRenderer() {
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether the machine has a device a GPU driver could draw with. Mesa's hardware drivers work
+// through the DRM render nodes and NVIDIA's through its own; without either, GL can only be a
+// software rasteriser, and loading it to ask would cost more than the choice saves.
+bool MayHaveGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", code)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", code);
+#else
+    return true;
+#endif
+}
+
 }  // namespace
+
+bool SdlPlatform::IsSoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (lower.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool SdlPlatform::CreateRenderer() {
+    const char* asked = SDL_getenv("STILLFRAME_RENDERER");
+    std::string choice = asked ? asked : "";
+    if (!choice.empty() && choice != "gl" && choice != "software") {
+        log_.Error("STILLFRAME_RENDERER is \"" + choice +
+                   "\"; it may be gl or software, so the renderer is chosen as without it");
+        choice.clear();
+    }
+    // SDL's own hint names a driver; the choice is then SDL's.
+    const bool choosing = choice.empty() && !SDL_getenv("SDL_RENDER_DRIVER");
+    std::string why;
+    if (choice == "software") {
+        why = "asked for by STILLFRAME_RENDERER";
+    } else if (choosing && !MayHaveGpu()) {
+        why = "no GPU device";
+    } else if (const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+               choosing && soft && *soft && std::string_view(soft) != "0") {
+        // Mesa is told to rasterise on the CPU; asking it would only confirm that.
+        why = "LIBGL_ALWAYS_SOFTWARE is set";
+    } else {
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info;
+        const std::string driver =
+            renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
+        const std::string gl = driver.starts_with("opengl") ? CurrentGlRenderer() : "";
+        if (renderer_ && !(choosing && IsSoftwareRasteriser(gl))) {
+            log_.Info("Renderer: " + driver + (gl.empty() ? "" : " (" + gl + ")") +
+                      (choice.empty() ? "" : ", asked for by STILLFRAME_RENDERER"));
+            return true;
+        }
+        why = renderer_ ? "GL is the software rasteriser " + gl
+                        : std::string("no accelerated renderer: ") + SDL_GetError();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    // Drawn straight into the window's pixels: without this SDL would back them with a texture
+    // of the very GL rasteriser this avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) log_.Info("Renderer: software, without GL (" + why + ")");
+    return renderer_ != nullptr;
+}
 
 SdlPlatform::SdlPlatform(Log& log) : log_(log), openedAt_(Now()) {}
 
 SdlPlatform::~SdlPlatform() {
     drawing_.reset();
+    // The platform lasts as long as the process: closing the sound device would wait for SDL's
+    // audio thread to drain twice its buffer, some 70 ms of exit for nothing, so it is silenced
+    // and left to the exit instead, and SDL is shut down but for its sound.
+    const bool soundLeftOpen = audio_ && audio_->LeaveToExit();
     audio_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_Quit();
+    if (started_ && soundLeftOpen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    } else if (started_) {
+        SDL_Quit();
+    }
+}
+
+void SdlPlatform::OpenAudio() {
+    // Once the first frame is up and the game is between frames: the sound server is no reason
+    // to keep the first frame waiting.
+    if (audio_ && firstFrameLogged_) audio_->OpenDevice();
 }
 
 double SdlPlatform::Now() {
@@ -85,10 +178,7 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!CreateRenderer()) {
         log_.Error(std::string("The window cannot be drawn in: ") + SDL_GetError());
         return false;
     }
@@ -237,6 +327,7 @@ bool SdlPlatform::WaitForInput(double maxSeconds) {
     }
     // The time asleep is nobody's game time.
     clock_.Resume(Now());
+    OpenAudio();
     return arrived;
 }
 
@@ -252,6 +343,8 @@ void SdlPlatform::Present(const DrawList& frame) {
         log_.Info("First frame drawn " +
                   std::to_string(static_cast<int>(std::lround((Now() - openedAt_) * 1000))) +
                   " ms after start (" + renderer + " renderer)");
+    } else {
+        OpenAudio();
     }
     KeepPace();
 }

@@ -51,15 +51,22 @@ public:
     // Only web and store links open; anything else is refused and logged.
     void OpenUrl(std::string_view url) override;
     static bool OpensAsLink(std::string_view url);
+    // Whether a GL renderer string names one of Mesa's software rasterisers, which draw a
+    // still screen slower than SDL's own software renderer and take more memory.
+    static bool IsSoftwareRasteriser(std::string_view glRenderer);
     Vec2 ScreenSize() const override;
 
 private:
     // Seconds on a monotonic clock.
     static double Now();
+    // The accelerated renderer, unless it would draw on the CPU anyway (or STILLFRAME_RENDERER
+    // says otherwise): then SDL's software one. Logs the choice in one line.
+    bool CreateRenderer();
     // Whether an event is one a frame has to see; window events are handled here.
     bool Matters(const SDL_Event& event);
     std::optional<Vec2> ToReference(float windowX, float windowY) const;
     void Redraw();
+    void OpenAudio();
     void KeepPace();
 
     Log& log_;
