@@ -211,8 +211,7 @@ void MainMenuController::OpenSettings() {
 }
 
 void MainMenuController::CloseSettings() {
-    // The credits open from the settings, so they go whenever the settings go.
-    SetActive(creditsPopup, false);
+    // What was opened from the settings (the credits, the reset question) closes with them.
     SetActive(settingsPopup, false);
 }
 

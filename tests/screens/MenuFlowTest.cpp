@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Handle.h"
+#include "screens/MainMenuController.h"
 #include "sound/SoundManager.h"
 #include "tests/screens/MenuTestSupport.h"
 
@@ -105,6 +107,36 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
               (std::vector<bool>{false, false, false}));
     EXPECT_EQ(StoredBoolArray::Get(Keys::SolvedFlags("Level_2_")),
               (std::vector<bool>{true, true, true}));
+}
+
+// The reset question goes with the settings it was asked from, by the back key or by the
+// settings' close, so the next opening shows the settings and their close control, not the
+// question over it.
+TEST_F(MenuTest, TheResetQuestionClosesWithTheSettings) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
+    Settle();
+    const std::string question = Menu("SettingsPopup/AreYouSurePopup");
+    auto* menu = Find("MainMenu")->GetComponent<MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+    const std::function<void()> closes[] = {[&] { Back(); }, [&] { menu->CloseSettings(); }};
+    for (const auto& close : closes) {
+        Tap(Menu("SettingsButton"));
+        Settle();
+        Tap(Menu("SettingsPopup/ResetButton"));
+        Settle();
+        ASSERT_TRUE(Shown(question));
+        close();
+        EXPECT_FALSE(Shown(Menu("SettingsPopup")));
+        EXPECT_FALSE(Shown(Menu("QuitPopup")));
+
+        Tap(Menu("SettingsButton"));
+        Settle();
+        EXPECT_FALSE(Shown(question));
+        Tap(Menu("SettingsPopup/CloseButton"));
+        EXPECT_FALSE(Shown(Menu("SettingsPopup")));
+    }
+    EXPECT_EQ(Stored("Privacy"), "integer:1");
 }
 
 TEST_F(MenuTest, TheBackKeyClosesTheTopPopupOrTogglesQuitOnTheMenuOnly) {
