@@ -38,6 +38,12 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string
                 value->clear();
             }
         }
+        // Optional: without them interstitials keep the game's own pace.
+        constexpr int kLongestPacingSeconds = 24 * 60 * 60;
+        fields.Read("interstitialGraceSeconds", settings.interstitialGraceSeconds, 0,
+                    kLongestPacingSeconds);
+        fields.Read("interstitialMinSeconds", settings.interstitialMinSeconds, 0,
+                    kLongestPacingSeconds);
         fields.ReportUnknownKeys();
         for (const auto& [key, value] : keys) {
             if (!fields.Has(key)) fields.Error(std::string("needs \"") + key + "\"");

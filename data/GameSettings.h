@@ -13,6 +13,13 @@ struct GameSettings {
     std::string storeWebHost;
     std::string applicationId;
     std::string remoteConfigUrl;
+    // Interstitial pacing in seconds of game time: none in a run's first grace seconds, then at
+    // most one per interval.
+    int interstitialGraceSeconds = kDefaultInterstitialGraceSeconds;
+    int interstitialMinSeconds = kDefaultInterstitialMinSeconds;
+
+    static constexpr int kDefaultInterstitialGraceSeconds = 120;
+    static constexpr int kDefaultInterstitialMinSeconds = 180;
 };
 
 }  // namespace stillframe

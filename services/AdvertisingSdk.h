@@ -56,6 +56,10 @@ public:
     // A second start is ignored, as a real SDK ignores it.
     bool Start(std::string_view appKey, const std::set<AdType>& types, bool consent);
     bool IsStarted() const { return started_; }
+    // When an interstitial counts as loaded, as a network's frequency cap decides it: not in
+    // the first graceSeconds of play, and not within minSeconds of the last one shown. Play is
+    // counted from the SDK's creation, in the seconds Advance is given. None until this is set.
+    void SetInterstitialPacing(double graceSeconds, double minSeconds);
     bool HasConsent() const { return consent_; }
 
     void SetBannerListener(BannerListener* listener, std::weak_ptr<engine::Lifetime> lifetime);
@@ -71,6 +75,7 @@ public:
     void SetMuteVideosIfCallsMuted(bool mute) { muteVideosIfCallsMuted_ = mute; }
     bool MuteVideosIfCallsMuted() const { return muteVideosIfCallsMuted_; }
 
+    // An interstitial that has arrived but that the pacing holds back is not loaded yet.
     bool IsLoaded(AdType type) const;
     // Shows a loaded ad; a show without one reports the failure. A banner asked for before it
     // has loaded comes up once it loads, and then stays. Types not started are not served.
@@ -111,6 +116,7 @@ private:
     };
 
     bool Serves(AdType type) const { return started_ && types_.contains(type); }
+    bool PacingAllowsInterstitial() const;
     static double LoadDelay(AdType type);
     void ScheduleLoad(AdType type, double seconds);
     void LoadDue(AdType type);
@@ -135,6 +141,10 @@ private:
     std::set<AdType> failNextShow_;
     std::optional<AdType> showing_;
     double videoLeft_ = 0;
+    double playSeconds_ = 0;
+    double graceSeconds_ = 0;
+    double minSecondsBetween_ = 0;
+    std::optional<double> lastInterstitialAt_;
     bool bannerRequested_ = false;
     bool bannerShown_ = false;
     bool muteVideosIfCallsMuted_ = false;

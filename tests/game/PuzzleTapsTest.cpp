@@ -170,6 +170,7 @@ TEST_F(PuzzleTapsTest, PicturesChangeByTheArrowsAndTheLevelEndsAtThePictureList)
     AdvertisingSdk& ads = run->Advertising();
     ads.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
               {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
+    ads.SetInterstitialPacing(0, 0);
     ads.MarkLoaded(AdType::Interstitial);
     Tap("Canvas/ButtonNext");
     EXPECT_EQ(Selection().picture, 2);

@@ -263,7 +263,9 @@ check Canvas/NextAfterWin after the level
     engine::Log log;
     GameSettings settings{"0123456789abcdef0123456789abcdef0123456789abcdef",
                           "https://maker.example", "play.example", "org.example.stillframe",
-                          "https://config.example"};
+                          "https://config.example",
+                          // The tour's interstitial at once, whatever the pace.
+                          0, 0};
     engine::SdlTextLayout font{{}, log};
     ContrastCheck check{font.HasFont() ? &font : nullptr};
 };
