@@ -3,7 +3,7 @@
 namespace stillframe {
 namespace {
 
-static_assert(static_cast<int>(Text::HighContrast) + 1 == kTextCount,
+static_assert(static_cast<int>(Text::VideosNeedConsent) + 1 == kTextCount,
               "every column of the table has a name");
 
 constexpr TextTableView kTexts = {{
@@ -48,8 +48,10 @@ constexpr TextTableView kTexts = {{
         "Pictures drawn with Noto Color Emoji by Google, under the SIL Open Font "
         "License\u00a01.1; emoji artwork under the Apache License\u00a02.0. The licence texts "
         "ship with the game.",
-        "REDUCE MOTION",  // 33
-        "HIGH CONTRAST",  // 34
+        "REDUCE MOTION",              // 33
+        "HIGH CONTRAST",              // 34
+        "NOT NOW",                    // 35
+        "VIDEOS NEED\nYOUR CONSENT",  // 36
     }},
     // 1: Russian
     {{
@@ -92,8 +94,10 @@ constexpr TextTableView kTexts = {{
         "Картинки нарисованы шрифтом Noto Color Emoji от Google (лицензия SIL Open Font "
         "License\u00a01.1); изображения эмодзи распространяются по лицензии Apache "
         "License\u00a02.0. Тексты лицензий входят в состав игры.",
-        "УМЕНЬШИТЬ ДВИЖЕНИЕ",  // 33
-        "ВЫСОКИЙ КОНТРАСТ",    // 34
+        "УМЕНЬШИТЬ ДВИЖЕНИЕ",              // 33
+        "ВЫСОКИЙ КОНТРАСТ",                // 34
+        "НЕ СЕЙЧАС",                       // 35
+        "ДЛЯ ВИДЕО НУЖНО\nВАШЕ СОГЛАСИЕ",  // 36
     }},
     // 2: German
     {{
@@ -136,8 +140,10 @@ constexpr TextTableView kTexts = {{
         "Die Bilder wurden mit Noto Color Emoji von Google gezeichnet (SIL Open Font "
         "License\u00a01.1); die Emoji-Grafiken stehen unter der Apache License\u00a02.0. Die "
         "Lizenztexte liegen dem Spiel bei.",
-        "BEWEGUNG REDUZIEREN",  // 33
-        "HOHER KONTRAST",       // 34
+        "BEWEGUNG REDUZIEREN",                // 33
+        "HOHER KONTRAST",                     // 34
+        "NICHT JETZT",                        // 35
+        "VIDEOS BRAUCHEN\nDEINE ZUSTIMMUNG",  // 36
     }},
     // 3: French
     {{
@@ -180,8 +186,10 @@ constexpr TextTableView kTexts = {{
         "Images dessinées avec Noto Color Emoji de Google, sous la licence SIL Open Font "
         "License\u00a01.1\u00a0; illustrations des émojis sous la licence Apache "
         "License\u00a02.0. Les textes des licences sont fournis avec le jeu.",
-        "RÉDUIRE LES ANIMATIONS",  // 33
-        "CONTRASTE ÉLEVÉ",         // 34
+        "RÉDUIRE LES ANIMATIONS",              // 33
+        "CONTRASTE ÉLEVÉ",                     // 34
+        "PLUS TARD",                           // 35
+        "LES VIDÉOS DEMANDENT\nVOTRE ACCORD",  // 36
     }},
     // 4: Italian
     {{
@@ -224,8 +232,10 @@ constexpr TextTableView kTexts = {{
         "Immagini disegnate con Noto Color Emoji di Google, con licenza SIL Open Font "
         "License\u00a01.1; la grafica delle emoji è distribuita con licenza Apache "
         "License\u00a02.0. I testi delle licenze sono inclusi nel gioco.",
-        "RIDUCI MOVIMENTO",   // 33
-        "CONTRASTO ELEVATO",  // 34
+        "RIDUCI MOVIMENTO",                     // 33
+        "CONTRASTO ELEVATO",                    // 34
+        "NON ORA",                              // 35
+        "I VIDEO RICHIEDONO\nIL TUO CONSENSO",  // 36
     }},
     // 5: Spanish
     {{
@@ -268,8 +278,10 @@ constexpr TextTableView kTexts = {{
         "Imágenes dibujadas con Noto Color Emoji de Google, bajo la licencia SIL Open Font "
         "License\u00a01.1; los gráficos de los emojis, bajo la licencia Apache "
         "License\u00a02.0. Los textos de las licencias se incluyen con el juego.",
-        "REDUCIR MOVIMIENTO",  // 33
-        "ALTO CONTRASTE",      // 34
+        "REDUCIR MOVIMIENTO",                       // 33
+        "ALTO CONTRASTE",                           // 34
+        "AHORA NO",                                 // 35
+        "LOS VIDEOS NECESITAN\nTU CONSENTIMIENTO",  // 36
     }},
     // 6: Portuguese
     {{
@@ -312,8 +324,10 @@ constexpr TextTableView kTexts = {{
         "Imagens desenhadas com Noto Color Emoji do Google, sob a licença SIL Open Font "
         "License\u00a01.1; a arte dos emojis está sob a licença Apache License\u00a02.0. Os "
         "textos das licenças acompanham o jogo.",
-        "REDUZIR MOVIMENTO",  // 33
-        "ALTO CONTRASTE",     // 34
+        "REDUZIR MOVIMENTO",                         // 33
+        "ALTO CONTRASTE",                            // 34
+        "AGORA NÃO",                                 // 35
+        "OS VÍDEOS PRECISAM\nDO SEU CONSENTIMENTO",  // 36
     }},
     // 7: Dutch
     {{
@@ -356,8 +370,10 @@ constexpr TextTableView kTexts = {{
         "Plaatjes getekend met Noto Color Emoji van Google, onder de SIL Open Font "
         "License\u00a01.1; de emoji-illustraties vallen onder de Apache License\u00a02.0. De "
         "licentieteksten worden met het spel meegeleverd.",
-        "MINDER BEWEGING",  // 33
-        "HOOG CONTRAST",    // 34
+        "MINDER BEWEGING",                 // 33
+        "HOOG CONTRAST",                   // 34
+        "NIET NU",                         // 35
+        "VIDEO'S VRAGEN\nJE TOESTEMMING",  // 36
     }},
     // 8: Turkish
     {{
@@ -400,8 +416,10 @@ constexpr TextTableView kTexts = {{
         "Resimler, Google'ın Noto Color Emoji yazı tipiyle çizildi (SIL Open Font "
         "License\u00a01.1); emoji çizimleri ise Apache License\u00a02.0 kapsamındadır. Lisans "
         "metinleri oyunla birlikte gelir.",
-        "HAREKETİ AZALT",   // 33
-        "YÜKSEK KONTRAST",  // 34
+        "HAREKETİ AZALT",                 // 33
+        "YÜKSEK KONTRAST",                // 34
+        "ŞİMDİ DEĞİL",                    // 35
+        "VİDEOLAR İÇİN\nONAYIN GEREKİR",  // 36
     }},
 }};
 

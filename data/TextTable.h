@@ -52,8 +52,10 @@ enum class Text {
     PictureCredits = 32,
     ReduceMotion = 33,
     HighContrast = 34,
+    NotNow = 35,
+    VideosNeedConsent = 36,
 };
-inline constexpr int kTextCount = 35;
+inline constexpr int kTextCount = 37;
 
 using TextTableView = std::array<std::array<std::string_view, kTextCount>, kLanguageCount>;
 // The owned form, whose texts join with std::string.

@@ -6,6 +6,7 @@
 #include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "screens/Links.h"
 #include "services/AdvertisingStart.h"
 
 namespace stillframe {
@@ -40,8 +41,12 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::GetFreeHints() {
-    // After a reset the SDK still runs, but nothing about ads is offered again before consent.
-    if (!HasConsent()) return;
+    // Without consent the offer says videos need it, and its tap leads to what consenting
+    // means. After a reset the SDK still runs, but no video is offered again before consent.
+    if (!HasConsent()) {
+        Links::OpenPrivacyPolicy();
+        return;
+    }
     AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
     if (ads && ads->IsLoaded(AdType::RewardedVideo)) ads->Show(AdType::RewardedVideo);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/GameSettings.h"
+#include "engine/core/TextMesh.h"
 #include "services/AdvertisingSdk.h"
 #include "services/HouseAds.h"
 #include "tests/game/PuzzleTestSupport.h"
@@ -96,6 +97,27 @@ TEST_F(AdsPuzzleTest, InterstitialsComeAtTheSettingsPaceAndNeverOnTheWayBack) {
         if (step.shows) Tap("HouseAd/CloseButton");
     }
     EXPECT_EQ(game->CurrentScreen(), 3);
+}
+
+// Without consent (the player said NOT NOW) the hint popup's video offer says videos need it,
+// and its tap opens the privacy page instead of a video.
+TEST_F(AdsPuzzleTest, WithoutConsentTheHintPopupsOfferLeadsToThePrivacyPage) {
+    settings.privacySite = "https://maker.example";
+    Start(kPuzzleLevels);
+    Open("Level_1_", 0);
+    SetBalance(0);
+    Frames(60);
+    Tap("Canvas/HintAddOneLetter");
+    GameObject* popup = game->GetScene().FindByName("AreYouSurePopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Find("AdHints/AdHintsText")->GetComponent<engine::TextMesh>()->text,
+              "VIDEOS NEED\nYOUR CONSENT");
+    Tap(popup->Find("AdHints/AdHintsButton"));
+    EXPECT_EQ(platform.OpenedUrls(),
+              std::vector<std::string>{"https://maker.example/privacy-policy/"});
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(game->GetScene().FindByName("AreYouSurePopup(Clone)"), nullptr);
+    EXPECT_EQ(Balance(), 0);
 }
 
 TEST_F(AdsPuzzleTest, TheHintPopupsVideoPaysOneHintAndKeepsTapsAndKeysToItself) {
