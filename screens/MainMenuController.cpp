@@ -12,7 +12,6 @@
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Tweens.h"
-#include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Links.h"
 #include "screens/MenuPaths.h"
@@ -118,9 +117,7 @@ engine::Routine MainMenuController::Initialize() {
     co_await engine::WaitUntil{[] { return SoundManager::Current() != nullptr; }};
     engine::GameObject* button = sounds.Get();
     if (!button) co_return;
-    if (!SoundManager::Current()->soundOn) {
-        if (auto* image = button->GetComponent<engine::UiImage>()) image->color.a -= 1;
-    }
+    SoundSwitch::ShowState(*button, SoundManager::Current()->soundOn);
     if (auto* tap = button->GetComponent<engine::Button>()) {
         const engine::Handle<engine::GameObject> target = sounds;
         tap->AddListener([target] {

@@ -93,7 +93,7 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(Text(Menu("PlayButton/Text")), "PLAY");
     ASSERT_NE(SoundManager::Current(), nullptr);
     EXPECT_TRUE(SoundManager::Current()->soundOn);
-    EXPECT_EQ(ImageColor(Menu("SettingsPopup/SoundsButton")).a, 1);
+    EXPECT_FALSE(Find(Menu("SettingsPopup/SoundsButton/OffMark"))->ActiveSelf());
     EXPECT_EQ(Text(Menu("ShopPopup/YourHints/TotalHints")), "7");
 
     // Only the keys a first run writes: the language as a text, the start balance of the
@@ -203,18 +203,25 @@ TEST_F(MenuTest, TheSoundButtonSwitchesSoundAndKeepsItsLookAcrossVisits) {
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
     Settle();
     const std::string button = Menu("SettingsPopup/SoundsButton");
+    const std::string offMark = button + "/OffMark";
     const engine::Color authored = ImageColor(button);
     Tap(Menu("SettingsButton"));
+    EXPECT_FALSE(Shown(offMark));
     Tap(button);
     EXPECT_EQ(Stored("Sounds"), "integer:0");
-    EXPECT_EQ(ImageColor(button).a, authored.a - 1);
+    // Off, the button stays as plain to see as on, its note crossed out.
+    EXPECT_EQ(ImageColor(button), authored);
+    EXPECT_TRUE(Shown(button + "/Text"));
+    EXPECT_TRUE(Shown(offMark));
 
     // A new menu starts with sound off and shows it, and one tap brings both back.
     ASSERT_NO_FATAL_FAILURE(Start());
+    Settle();
     EXPECT_FALSE(SoundManager::Current()->soundOn);
-    EXPECT_EQ(ImageColor(button).a, authored.a - 1);
     Tap(Menu("SettingsButton"));
+    EXPECT_TRUE(Shown(offMark));
     Tap(button);
+    EXPECT_FALSE(Shown(offMark));
     EXPECT_EQ(ImageColor(button), authored);
     EXPECT_EQ(Stored("Sounds"), "integer:1");
 }
