@@ -29,7 +29,12 @@ void AdsManager::Awake() {
     engine::Engine& engine = engine::Engine::Current();
     engine::GameObject* database = Levels(engine.GetScene()).Object();
     databases = database ? database->GetHandle() : engine::Handle<engine::GameObject>();
-    if (!HasConsent()) return;
+    if (!HasConsent()) {
+        // A reset took the consent away: an SDK started earlier in the run keeps running, but
+        // its banner comes down until the player consents again.
+        if (auto* ads = GameSession::Current().Find<AdvertisingSdk>()) ads->HideBanner();
+        return;
+    }
     if (auto* banner = database ? database->GetComponent<AdvertisingStart>() : nullptr) {
         banner->SetEnabled(true);
     }

@@ -115,6 +115,13 @@ void AdvertisingSdk::Show(AdType type) {
     ReportShown(type);
 }
 
+void AdvertisingSdk::HideBanner() {
+    bannerRequested_ = false;
+    if (!bannerShown_) return;
+    bannerShown_ = false;
+    houseAds_.HideBanner();
+}
+
 void AdvertisingSdk::Advance(double seconds) {
     // The run's play counts from its first frame, consent or not.
     playSeconds_ += seconds;

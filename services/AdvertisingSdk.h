@@ -83,6 +83,8 @@ public:
     // The ad on screen now, if a video or interstitial is; a banner does not count.
     bool IsShowing(AdType type) const { return showing_ && *showing_ == type; }
     bool IsBannerShown() const { return bannerShown_; }
+    // Takes the banner down until the game shows it again; a loaded one stays loaded.
+    void HideBanner();
 
     // One frame's worth of the SDK's own work: loads that are due, the video's countdown.
     void Advance(double seconds);

@@ -69,10 +69,17 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     Settle();
     ASSERT_TRUE(Shown(Menu("PopupGDPR")));
     EXPECT_FALSE(Banner()->Enabled());
-    EXPECT_NE(Find(HouseAds::kBannerName), nullptr);  // nothing stops a started SDK
+    // The SDK runs on, but without consent its banner comes down and nothing is shown.
+    EXPECT_FALSE(Ads().IsBannerShown());
+    EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
     Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
     EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
+
+    // Consent given again brings the banner back.
+    Consent();
+    Wait(1);
+    EXPECT_TRUE(Ads().IsBannerShown());
 }
 
 // NOT NOW closes the consent popup for the run without storing "Privacy": nothing about ads

@@ -99,11 +99,21 @@ TEST_F(AdsPuzzleTest, InterstitialsComeAtTheSettingsPaceAndNeverOnTheWayBack) {
     EXPECT_EQ(game->CurrentScreen(), 3);
 }
 
-// Without consent (the player said NOT NOW) the hint popup's video offer says videos need it,
-// and its tap opens the privacy page instead of a video.
-TEST_F(AdsPuzzleTest, WithoutConsentTheHintPopupsOfferLeadsToThePrivacyPage) {
+// Without consent (the player said NOT NOW, or reset the game) the hint popup's video offer
+// says videos need it, and its tap opens the privacy page instead of a video. An SDK started
+// before a reset shows nothing either.
+TEST_F(AdsPuzzleTest, WithoutConsentNoAdShowsAndTheVideoOfferLeadsToThePrivacyPage) {
     settings.privacySite = "https://maker.example";
+    settings.interstitialGraceSeconds = 0;
     Start(kPuzzleLevels);
+    ASSERT_TRUE(Ads().Start(settings.advertisingAppKey,
+                            {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true));
+    Open("Level_1_", 2);
+    Ads().MarkLoaded(AdType::Interstitial);
+    Ads().MarkLoaded(AdType::RewardedVideo);
+    Tap("Canvas/ButtonNext");
+    EXPECT_FALSE(Ads().IsShowing(AdType::Interstitial));
+
     Open("Level_1_", 0);
     SetBalance(0);
     Frames(60);
