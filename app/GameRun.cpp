@@ -16,6 +16,8 @@ GameRun::GameRun(engine::Platform& platform, std::unique_ptr<engine::KeyValueSto
       purchases_(engine_, session_.Settings().prices),
       theme_(engine_) {
     advertising_.Attach(engine_);
+    advertising_.SetInterstitialPacing(session_.Settings().interstitialGraceSeconds,
+                                       session_.Settings().interstitialMinSeconds);
     session_.Provide(&advertising_);
     session_.Provide(&remoteConfig_);
     session_.Provide(&purchases_);

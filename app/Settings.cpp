@@ -87,6 +87,12 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string
         }
         if (const nlohmann::json* prices = fields.Get("prices"))
             ReadPrices(*prices, errors, name, settings);
+        // Optional: without them interstitials keep the game's own pace.
+        constexpr int kLongestPacingSeconds = 24 * 60 * 60;
+        fields.Read("interstitialGraceSeconds", settings.interstitialGraceSeconds, 0,
+                    kLongestPacingSeconds);
+        fields.Read("interstitialMinSeconds", settings.interstitialMinSeconds, 0,
+                    kLongestPacingSeconds);
         fields.ReportUnknownKeys();
         if (!fields.Has("prices")) fields.Error("needs \"prices\"");
         for (const auto& [key, value] : keys) {

@@ -14,8 +14,9 @@ struct LoadedSettings {
 };
 
 // Reads settings.json; a missing or broken file gives errors and the settings it could read.
-// Every key is required. `shownName` names the file in the errors (the path when empty). No
-// error line carries a value from the file: the advertising key is a secret.
+// Every text key is required; the interstitial pacing keys may be left out for their defaults.
+// `shownName` names the file in the errors (the path when empty). No error line carries a text
+// from the file: the advertising key is a secret.
 LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& shownName = {});
 
 }  // namespace stillframe

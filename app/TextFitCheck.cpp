@@ -364,6 +364,12 @@ void CheckTextFit(const fs::path& folder, const fs::path& settingsFile,
          },
          {},
          "select LEVEL 0\nscreen 3\nwait 0.5\ntapobj Canvas/HintSolvePics\nwait 0.3\nfit\n"},
+        // Consent put off with NOT NOW: both video offers say that videos need it.
+        {[](engine::KeyValueStore& store) { store.SetInt(Keys::kHintBalance, 0); },
+         {},
+         "wait 1\ntapobj MainMenu/Canvas/PopupGDPR/PanelGDPR/ButtonNotNow\nwait 0.8\n"
+         "tapobj MainMenu/Canvas/ShopButton\nwait 0.6\nfit\n"
+         "select LEVEL 0\nscreen 3\nwait 0.5\ntapobj Canvas/HintSolvePics\nwait 0.3\nfit\n"},
         {accepted, [](engine::Engine& engine) { SolveAllButOne(engine, false); },
          std::string(kWinSteps)},
         {accepted, [](engine::Engine& engine) { SolveAllButOne(engine, true); },

@@ -59,6 +59,11 @@ public:
     const PlatformWish& Wish() const { return wish_; }
     void SetWish(PlatformWish wish) { wish_ = wish; }
 
+    // The player put the consent question off with NOT NOW: the menu does not ask again in this
+    // run, and nothing about ads starts.
+    bool ConsentPostponed() const { return consentPostponed_; }
+    void SetConsentPostponed(bool postponed) { consentPostponed_ = postponed; }
+
     // The version the update notice compares against: the build's, unless a test gives another.
     std::string_view AppVersion() const;
     void OverrideAppVersion(std::optional<std::string> version) {
@@ -86,6 +91,7 @@ private:
     CurrentSelection selection_;
     PuzzleRunState puzzle_;
     PlatformWish wish_;
+    bool consentPostponed_ = false;
     std::optional<std::string> versionOverride_;
     std::unordered_map<std::type_index, void*> services_;
     GameSession* previous_ = nullptr;

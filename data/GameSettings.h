@@ -18,6 +18,13 @@ struct GameSettings {
     std::string remoteConfigUrl;
     // Each product of the shop by its identifier; a product without one shows no price.
     std::map<std::string, Price, std::less<>> prices = {};
+    // Interstitial pacing in seconds of game time: none in a run's first grace seconds, then at
+    // most one per interval.
+    int interstitialGraceSeconds = kDefaultInterstitialGraceSeconds;
+    int interstitialMinSeconds = kDefaultInterstitialMinSeconds;
+
+    static constexpr int kDefaultInterstitialGraceSeconds = 120;
+    static constexpr int kDefaultInterstitialMinSeconds = 180;
 };
 
 }  // namespace stillframe

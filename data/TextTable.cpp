@@ -48,14 +48,14 @@ constexpr TextTableView kTexts = {{
         "Pictures drawn with Noto Color Emoji by Google, under the SIL Open Font "
         "License\u00a01.1; emoji artwork under the Apache License\u00a02.0. The licence texts "
         "ship with the game.",
-        "REDUCE MOTION",             // 33
-        "HIGH CONTRAST",             // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "REMOVE ADS",                // 37
-        "RESTORE PURCHASES",         // 38
-        "BUY",                       // 39
-        "CANCEL",                    // 40
+        "REDUCE MOTION",              // 33
+        "HIGH CONTRAST",              // 34
+        "NOT NOW",                    // 35
+        "VIDEOS NEED\nYOUR CONSENT",  // 36
+        "REMOVE ADS",                 // 37
+        "RESTORE PURCHASES",          // 38
+        "BUY",                        // 39
+        "CANCEL",                     // 40
     }},
     // 1: Russian
     {{
@@ -98,14 +98,14 @@ constexpr TextTableView kTexts = {{
         "Картинки нарисованы шрифтом Noto Color Emoji от Google (лицензия SIL Open Font "
         "License\u00a01.1); изображения эмодзи распространяются по лицензии Apache "
         "License\u00a02.0. Тексты лицензий входят в состав игры.",
-        "УМЕНЬШИТЬ ДВИЖЕНИЕ",        // 33
-        "ВЫСОКИЙ КОНТРАСТ",          // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "УБРАТЬ РЕКЛАМУ",            // 37
-        "ВОССТАНОВИТЬ ПОКУПКИ",      // 38
-        "КУПИТЬ",                    // 39
-        "ОТМЕНА",                    // 40
+        "УМЕНЬШИТЬ ДВИЖЕНИЕ",              // 33
+        "ВЫСОКИЙ КОНТРАСТ",                // 34
+        "НЕ СЕЙЧАС",                       // 35
+        "ДЛЯ ВИДЕО НУЖНО\nВАШЕ СОГЛАСИЕ",  // 36
+        "УБРАТЬ РЕКЛАМУ",                  // 37
+        "ВОССТАНОВИТЬ ПОКУПКИ",            // 38
+        "КУПИТЬ",                          // 39
+        "ОТМЕНА",                          // 40
     }},
     // 2: German
     {{
@@ -148,14 +148,14 @@ constexpr TextTableView kTexts = {{
         "Die Bilder wurden mit Noto Color Emoji von Google gezeichnet (SIL Open Font "
         "License\u00a01.1); die Emoji-Grafiken stehen unter der Apache License\u00a02.0. Die "
         "Lizenztexte liegen dem Spiel bei.",
-        "BEWEGUNG REDUZIEREN",       // 33
-        "HOHER KONTRAST",            // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "WERBUNG ENTFERNEN",         // 37
-        "KÄUFE WIEDERHERSTELLEN",    // 38
-        "KAUFEN",                    // 39
-        "ABBRECHEN",                 // 40
+        "BEWEGUNG REDUZIEREN",                // 33
+        "HOHER KONTRAST",                     // 34
+        "NICHT JETZT",                        // 35
+        "VIDEOS BRAUCHEN\nDEINE ZUSTIMMUNG",  // 36
+        "WERBUNG ENTFERNEN",                  // 37
+        "KÄUFE WIEDERHERSTELLEN",             // 38
+        "KAUFEN",                             // 39
+        "ABBRECHEN",                          // 40
     }},
     // 3: French
     {{
@@ -198,14 +198,14 @@ constexpr TextTableView kTexts = {{
         "Images dessinées avec Noto Color Emoji de Google, sous la licence SIL Open Font "
         "License\u00a01.1\u00a0; illustrations des émojis sous la licence Apache "
         "License\u00a02.0. Les textes des licences sont fournis avec le jeu.",
-        "RÉDUIRE LES ANIMATIONS",    // 33
-        "CONTRASTE ÉLEVÉ",           // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "SUPPRIMER LES PUBS",        // 37
-        "RESTAURER LES ACHATS",      // 38
-        "ACHETER",                   // 39
-        "ANNULER",                   // 40
+        "RÉDUIRE LES ANIMATIONS",              // 33
+        "CONTRASTE ÉLEVÉ",                     // 34
+        "PLUS TARD",                           // 35
+        "LES VIDÉOS DEMANDENT\nVOTRE ACCORD",  // 36
+        "SUPPRIMER LES PUBS",                  // 37
+        "RESTAURER LES ACHATS",                // 38
+        "ACHETER",                             // 39
+        "ANNULER",                             // 40
     }},
     // 4: Italian
     {{
@@ -248,14 +248,14 @@ constexpr TextTableView kTexts = {{
         "Immagini disegnate con Noto Color Emoji di Google, con licenza SIL Open Font "
         "License\u00a01.1; la grafica delle emoji è distribuita con licenza Apache "
         "License\u00a02.0. I testi delle licenze sono inclusi nel gioco.",
-        "RIDUCI MOVIMENTO",          // 33
-        "CONTRASTO ELEVATO",         // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "RIMUOVI LA PUBBLICITÀ",     // 37
-        "RIPRISTINA GLI ACQUISTI",   // 38
-        "ACQUISTA",                  // 39
-        "ANNULLA",                   // 40
+        "RIDUCI MOVIMENTO",                     // 33
+        "CONTRASTO ELEVATO",                    // 34
+        "NON ORA",                              // 35
+        "I VIDEO RICHIEDONO\nIL TUO CONSENSO",  // 36
+        "RIMUOVI LA PUBBLICITÀ",                // 37
+        "RIPRISTINA GLI ACQUISTI",              // 38
+        "ACQUISTA",                             // 39
+        "ANNULLA",                              // 40
     }},
     // 5: Spanish
     {{
@@ -298,14 +298,14 @@ constexpr TextTableView kTexts = {{
         "Imágenes dibujadas con Noto Color Emoji de Google, bajo la licencia SIL Open Font "
         "License\u00a01.1; los gráficos de los emojis, bajo la licencia Apache "
         "License\u00a02.0. Los textos de las licencias se incluyen con el juego.",
-        "REDUCIR MOVIMIENTO",        // 33
-        "ALTO CONTRASTE",            // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "QUITAR ANUNCIOS",           // 37
-        "RESTAURAR COMPRAS",         // 38
-        "COMPRAR",                   // 39
-        "CANCELAR",                  // 40
+        "REDUCIR MOVIMIENTO",                       // 33
+        "ALTO CONTRASTE",                           // 34
+        "AHORA NO",                                 // 35
+        "LOS VIDEOS NECESITAN\nTU CONSENTIMIENTO",  // 36
+        "QUITAR ANUNCIOS",                          // 37
+        "RESTAURAR COMPRAS",                        // 38
+        "COMPRAR",                                  // 39
+        "CANCELAR",                                 // 40
     }},
     // 6: Portuguese
     {{
@@ -348,14 +348,14 @@ constexpr TextTableView kTexts = {{
         "Imagens desenhadas com Noto Color Emoji do Google, sob a licença SIL Open Font "
         "License\u00a01.1; a arte dos emojis está sob a licença Apache License\u00a02.0. Os "
         "textos das licenças acompanham o jogo.",
-        "REDUZIR MOVIMENTO",         // 33
-        "ALTO CONTRASTE",            // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "REMOVER ANÚNCIOS",          // 37
-        "RESTAURAR COMPRAS",         // 38
-        "COMPRAR",                   // 39
-        "CANCELAR",                  // 40
+        "REDUZIR MOVIMENTO",                         // 33
+        "ALTO CONTRASTE",                            // 34
+        "AGORA NÃO",                                 // 35
+        "OS VÍDEOS PRECISAM\nDO SEU CONSENTIMENTO",  // 36
+        "REMOVER ANÚNCIOS",                          // 37
+        "RESTAURAR COMPRAS",                         // 38
+        "COMPRAR",                                   // 39
+        "CANCELAR",                                  // 40
     }},
     // 7: Dutch
     {{
@@ -398,14 +398,14 @@ constexpr TextTableView kTexts = {{
         "Plaatjes getekend met Noto Color Emoji van Google, onder de SIL Open Font "
         "License\u00a01.1; de emoji-illustraties vallen onder de Apache License\u00a02.0. De "
         "licentieteksten worden met het spel meegeleverd.",
-        "MINDER BEWEGING",           // 33
-        "HOOG CONTRAST",             // 34
-        "NOT NOW",                   // 35
-        "VIDEOS NEED YOUR CONSENT",  // 36
-        "ADVERTENTIES VERWIJDEREN",  // 37
-        "AANKOPEN HERSTELLEN",       // 38
-        "KOPEN",                     // 39
-        "ANNULEREN",                 // 40
+        "MINDER BEWEGING",                 // 33
+        "HOOG CONTRAST",                   // 34
+        "NIET NU",                         // 35
+        "VIDEO'S VRAGEN\nJE TOESTEMMING",  // 36
+        "ADVERTENTIES VERWIJDEREN",        // 37
+        "AANKOPEN HERSTELLEN",             // 38
+        "KOPEN",                           // 39
+        "ANNULEREN",                       // 40
     }},
     // 8: Turkish
     {{
@@ -448,14 +448,14 @@ constexpr TextTableView kTexts = {{
         "Resimler, Google'ın Noto Color Emoji yazı tipiyle çizildi (SIL Open Font "
         "License\u00a01.1); emoji çizimleri ise Apache License\u00a02.0 kapsamındadır. Lisans "
         "metinleri oyunla birlikte gelir.",
-        "HAREKETİ AZALT",             // 33
-        "YÜKSEK KONTRAST",            // 34
-        "NOT NOW",                    // 35
-        "VIDEOS NEED YOUR CONSENT",   // 36
-        "REKLAMLARI KALDIR",          // 37
-        "SATIN ALIMLARI GERİ YÜKLE",  // 38
-        "SATIN AL",                   // 39
-        "VAZGEÇ",                     // 40
+        "HAREKETİ AZALT",                 // 33
+        "YÜKSEK KONTRAST",                // 34
+        "ŞİMDİ DEĞİL",                    // 35
+        "VİDEOLAR İÇİN\nONAYIN GEREKİR",  // 36
+        "REKLAMLARI KALDIR",              // 37
+        "SATIN ALIMLARI GERİ YÜKLE",      // 38
+        "SATIN AL",                       // 39
+        "VAZGEÇ",                         // 40
     }},
 }};
 

@@ -11,6 +11,8 @@ namespace stillframe {
 namespace {
 
 void ShowInterstitialIfLoaded() {
+    // An SDK started before a reset keeps running; without consent it shows nothing here.
+    if (!engine::Engine::Current().Store().HasKey(Keys::kPrivacyAccepted)) return;
     AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
     if (ads && !AdsRemoved(engine::Engine::Current().Store()) &&
         ads->IsLoaded(AdType::Interstitial))

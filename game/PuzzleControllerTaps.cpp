@@ -24,6 +24,10 @@ bool Contains(const std::string& name, std::string_view part) {
     return name.find(part) != std::string::npos;
 }
 
+bool HasConsent() {
+    return engine::Engine::Current().Store().HasKey(Keys::kPrivacyAccepted);
+}
+
 }  // namespace
 
 void PuzzleController::Update() {
@@ -134,7 +138,8 @@ void PuzzleController::AskForHint(const std::string& hintName) {
         }
         if (engine::GameObject* offer = popup->FindChild("AdHints")) {
             offer->SetActive(true);
-            SetText(offer->FindChild("AdHintsText"), Localized(Text::WatchVideoForOneHint));
+            SetText(offer->FindChild("AdHintsText"),
+                    Localized(HasConsent() ? Text::WatchVideoForOneHint : Text::VideosNeedConsent));
             SetText(offer->FindChild("Ads"), Localized(Text::Advertising));
         }
     } else {
@@ -166,7 +171,12 @@ void PuzzleController::CancelHint() {
 
 void PuzzleController::WatchVideoForHints() {
     AdvertisingSdk* ads = Advertising();
-    if (ads && ads->IsLoaded(AdType::RewardedVideo)) ads->Show(AdType::RewardedVideo);
+    if (!HasConsent()) {
+        // The offer said videos need the consent; its tap shows what consenting means.
+        Links::OpenPrivacyPolicy();
+    } else if (ads && ads->IsLoaded(AdType::RewardedVideo)) {
+        ads->Show(AdType::RewardedVideo);
+    }
     UnlockControls();
     DestroyByName(PuzzlePaths::kConfirmPopupCopy);
 }

@@ -162,7 +162,10 @@ void LanguageSwitch::RefreshLanguage() {
             shopPopup, object,
             price == prices.end() ? std::string() : FormatPrice(price->second, CurrentLanguage()));
     }
-    SetText(shopPopup, "HintFreeText", Localized(Text::WatchVideoForOneHint));
+    // Consent is given by a tap that reloads the menu, so this stays true while the menu is up.
+    const bool consent = engine::Engine::Current().Store().HasKey(Keys::kPrivacyAccepted);
+    SetText(shopPopup, "HintFreeText",
+            Localized(consent ? Text::WatchVideoForOneHint : Text::VideosNeedConsent));
     SetText(shopPopup, "AdsText", Localized(Text::Advertising));
     SetText(shopPopup, "YourHints/HintsText", Localized(Text::YourHints));
     SetText(settingsPopup, "AdsSettingsText", Localized(Text::PrivacyPolicy));
@@ -171,6 +174,7 @@ void LanguageSwitch::RefreshLanguage() {
             Localized(Text::PictureCredits));
     SetText(gdprPopup, "ButtonPrivacy/ButtonPrivacyText", Localized(Text::PrivacyPolicy));
     SetText(gdprPopup, "ButtonAccept/ButtonAcceptText", Localized(Text::Accept));
+    SetText(gdprPopup, "ButtonNotNow/ButtonNotNowText", Localized(Text::NotNow));
     SetText(gdprPopup, "GGPRText", Localized(Text::WeCareAboutYourPrivacy));
     SetText(updatePopup, "UpdateText", Localized(Text::NewVersionAvailable));
     SetText(updatePopup, "UpdateButton/Text", Localized(Text::Update));

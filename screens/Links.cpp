@@ -1,6 +1,10 @@
 #include "screens/Links.h"
 
 #include <cctype>
+#include <string>
+
+#include "data/GameSession.h"
+#include "engine/core/Engine.h"
 
 namespace stillframe {
 
@@ -57,6 +61,18 @@ std::string Links::PrivacyPolicy(std::string_view site) {
     std::string link(site);
     link += kPrivacyPath;
     return link;
+}
+
+void Links::OpenPrivacyPolicy() {
+    engine::Engine& engine = engine::Engine::Current();
+    const std::string link = PrivacyPolicy(GameSession::Current().Settings().privacySite);
+    if (link.empty()) {
+        engine.GetLog().Error(
+            "settings: \"privacySite\" is not an http(s) address, so the privacy policy cannot "
+            "open");
+        return;
+    }
+    engine.OpenUrl(link);
 }
 
 std::string Links::StoreApp(std::string_view applicationId) {

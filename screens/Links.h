@@ -20,6 +20,9 @@ public:
     // The maker's privacy page, or "" when the site is not a plain http(s) address (no spaces,
     // controls, query or fragment).
     static std::string PrivacyPolicy(std::string_view site);
+    // Opens the maker's privacy page from the run's settings; without a usable site, one error
+    // line says why.
+    static void OpenPrivacyPolicy();
     // The store application's page of this game, or "" without an identifier.
     static std::string StoreApp(std::string_view applicationId);
 };

@@ -12,10 +12,10 @@
 #include "engine/core/CanvasGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Tweens.h"
-#include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Links.h"
 #include "screens/MenuPaths.h"
+#include "screens/PopupAnimation.h"
 #include "screens/Screen.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundNames.h"
@@ -63,6 +63,7 @@ const engine::BehaviourClass& MainMenuController::Class() {
             .Action("ClearAllData", &MainMenuController::ClearAllData)
             .Action("OpenPrivacyPolicy", &MainMenuController::OpenPrivacyPolicy)
             .Action("AcceptPrivacy", &MainMenuController::AcceptPrivacy)
+            .Action("PostponePrivacy", &MainMenuController::PostponePrivacy)
             .Action("RateUs", &MainMenuController::RateUs)
             .Action("SoundLightUp", &MainMenuController::SoundLightUp)
             .Action("SoundLightDown", &MainMenuController::SoundLightDown)
@@ -102,7 +103,10 @@ void MainMenuController::Awake() {
                               ": the shop's balance text is missing");
     }
 
-    if (!engine.Store().HasKey(Keys::kPrivacyAccepted)) SetActive(gdprPopup, true);
+    if (!engine.Store().HasKey(Keys::kPrivacyAccepted) &&
+        !GameSession::Current().ConsentPostponed()) {
+        SetActive(gdprPopup, true);
+    }
 }
 
 void MainMenuController::Start() {
@@ -113,9 +117,7 @@ engine::Routine MainMenuController::Initialize() {
     co_await engine::WaitUntil{[] { return SoundManager::Current() != nullptr; }};
     engine::GameObject* button = sounds.Get();
     if (!button) co_return;
-    if (!SoundManager::Current()->soundOn) {
-        if (auto* image = button->GetComponent<engine::UiImage>()) image->color.a -= 1;
-    }
+    SoundSwitch::ShowState(*button, SoundManager::Current()->soundOn);
     if (auto* tap = button->GetComponent<engine::Button>()) {
         const engine::Handle<engine::GameObject> target = sounds;
         tap->AddListener([target] {
@@ -160,6 +162,8 @@ void MainMenuController::OnClickContinue() {
 void MainMenuController::ClearAllData() {
     engine::Engine& engine = engine::Engine::Current();
     engine.Store().DeleteAll();
+    // A reset is a first run: the consent is asked again even if it was put off.
+    GameSession::Current().SetConsentPostponed(false);
     // The reloaded menu builds the database object afresh, which then runs its first-run
     // set-up against the empty store; the old one would otherwise survive as the only copy.
     if (engine::GameObject* databases = Levels(engine.GetScene()).Object()) {
@@ -169,20 +173,24 @@ void MainMenuController::ClearAllData() {
 }
 
 void MainMenuController::OpenPrivacyPolicy() {
-    const std::string link = Links::PrivacyPolicy(GameSession::Current().Settings().privacySite);
-    if (link.empty()) {
-        engine::Engine::Current().GetLog().Error(
-            "settings: \"privacySite\" is not an http(s) address, so the privacy policy cannot "
-            "open");
-        return;
-    }
-    engine::Engine::Current().OpenUrl(link);
+    Links::OpenPrivacyPolicy();
 }
 
 void MainMenuController::AcceptPrivacy() {
     engine::Engine& engine = engine::Engine::Current();
     engine.Store().SetInt(Keys::kPrivacyAccepted, 1);
     engine.LoadScreen(ScreenIndex(Screen::MainMenu));
+}
+
+void MainMenuController::PostponePrivacy() {
+    GameSession::Current().SetConsentPostponed(true);
+    if (engine::GameObject* popup = gdprPopup.Get()) {
+        if (auto* animation = popup->GetComponent<PopupAnimation>()) {
+            animation->Close();
+            return;
+        }
+    }
+    SetActive(gdprPopup, false);
 }
 
 void MainMenuController::RateUs() {
@@ -211,8 +219,7 @@ void MainMenuController::OpenSettings() {
 }
 
 void MainMenuController::CloseSettings() {
-    // The credits open from the settings, so they go whenever the settings go.
-    SetActive(creditsPopup, false);
+    // What was opened from the settings (the credits, the reset question) closes with them.
     SetActive(settingsPopup, false);
 }
 

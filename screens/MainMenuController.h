@@ -39,6 +39,8 @@ public:
     void ClearAllData();
     void OpenPrivacyPolicy();
     void AcceptPrivacy();
+    // NOT NOW: the consent popup closes for this run and "Privacy" stays unstored.
+    void PostponePrivacy();
     void RateUs();
     void SoundLightUp();
     void SoundLightDown();

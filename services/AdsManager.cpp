@@ -6,6 +6,7 @@
 #include "data/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "screens/Links.h"
 #include "services/AdvertisingStart.h"
 
 namespace stillframe {
@@ -28,7 +29,12 @@ void AdsManager::Awake() {
     engine::Engine& engine = engine::Engine::Current();
     engine::GameObject* database = Levels(engine.GetScene()).Object();
     databases = database ? database->GetHandle() : engine::Handle<engine::GameObject>();
-    if (!HasConsent()) return;
+    if (!HasConsent()) {
+        // A reset took the consent away: an SDK started earlier in the run keeps running, but
+        // its banner comes down until the player consents again.
+        if (auto* ads = GameSession::Current().Find<AdvertisingSdk>()) ads->HideBanner();
+        return;
+    }
     if (auto* banner = database ? database->GetComponent<AdvertisingStart>() : nullptr) {
         banner->SetEnabled(true);
     }
@@ -40,8 +46,12 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::GetFreeHints() {
-    // After a reset the SDK still runs, but nothing about ads is offered again before consent.
-    if (!HasConsent()) return;
+    // Without consent the offer says videos need it, and its tap leads to what consenting
+    // means. After a reset the SDK still runs, but no video is offered again before consent.
+    if (!HasConsent()) {
+        Links::OpenPrivacyPolicy();
+        return;
+    }
     AdvertisingSdk* ads = GameSession::Current().Find<AdvertisingSdk>();
     if (ads && ads->IsLoaded(AdType::RewardedVideo)) ads->Show(AdType::RewardedVideo);
 }

@@ -22,7 +22,7 @@ public:
     // The object tagged "GameController", found when the screen is created.
     engine::Handle<engine::GameObject> databases;
 
-    // Shows a loaded rewarded video; without one, or without consent, nothing.
+    // Shows a loaded rewarded video, if there is one; without consent, opens the privacy page.
     void GetFreeHints();
 
     // A finished video's reward, the same on every screen: exactly one hint, whatever the

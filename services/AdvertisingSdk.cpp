@@ -61,6 +61,17 @@ bool AdvertisingSdk::Start(std::string_view appKey, const std::set<AdType>& type
     return true;
 }
 
+void AdvertisingSdk::SetInterstitialPacing(double graceSeconds, double minSeconds) {
+    graceSeconds_ = graceSeconds;
+    minSecondsBetween_ = minSeconds;
+}
+
+bool AdvertisingSdk::PacingAllowsInterstitial() const {
+    if (playSeconds_ + kTimeSlack < graceSeconds_) return false;
+    return !lastInterstitialAt_ ||
+           playSeconds_ - *lastInterstitialAt_ + kTimeSlack >= minSecondsBetween_;
+}
+
 void AdvertisingSdk::SetBannerListener(BannerListener* listener,
                                        std::weak_ptr<engine::Lifetime> lifetime) {
     banner_ = {listener, std::move(lifetime)};
@@ -81,6 +92,7 @@ void AdvertisingSdk::Preload(AdType type) {
 }
 
 bool AdvertisingSdk::IsLoaded(AdType type) const {
+    if (type == AdType::Interstitial && !PacingAllowsInterstitial()) return false;
     return Serves(type) && loaded_.contains(type);
 }
 
@@ -91,7 +103,7 @@ void AdvertisingSdk::Show(AdType type) {
         if (loaded_.contains(type) && !bannerShown_) ShowBanner();
         return;
     }
-    bool canShow = loaded_.contains(type) && !showing_;
+    bool canShow = IsLoaded(type) && !showing_;
     if (canShow && failNextShow_.erase(type)) canShow = false;
     if (!canShow) {
         ReportShowFailed(type);
@@ -102,13 +114,23 @@ void AdvertisingSdk::Show(AdType type) {
     showing_ = type;
     const bool rewarded = type == AdType::RewardedVideo;
     videoLeft_ = rewarded ? kVideoSeconds : 0;
+    if (type == AdType::Interstitial) lastInterstitialAt_ = playSeconds_;
     houseAds_.ShowFullScreen(
         rewarded, [this, type] { Clicked(type); }, [this] { CloseShownVideo(); });
     houseAds_.SetCountdown(videoLeft_);
     ReportShown(type);
 }
 
+void AdvertisingSdk::HideBanner() {
+    bannerRequested_ = false;
+    if (!bannerShown_) return;
+    bannerShown_ = false;
+    houseAds_.HideBanner();
+}
+
 void AdvertisingSdk::Advance(double seconds) {
+    // The run's play counts from its first frame, consent or not.
+    playSeconds_ += seconds;
     if (!started_) return;
     // Collected before any listener runs: a handler may start or cancel loads.
     std::vector<AdType> due;
@@ -152,7 +174,7 @@ bool AdvertisingSdk::FailNextShow(AdType type) {
 }
 
 bool AdvertisingSdk::Expire(AdType type) {
-    if (!IsLoaded(type)) return false;
+    if (!Serves(type) || !loaded_.contains(type)) return false;
     loaded_.erase(type);
     ReportExpired(type);
     // A stale banner comes down; the next one goes up in its place once it loads.
@@ -162,13 +184,6 @@ bool AdvertisingSdk::Expire(AdType type) {
     }
     ScheduleLoad(type, LoadDelay(type));
     return true;
-}
-
-void AdvertisingSdk::HideBanner() {
-    bannerRequested_ = false;
-    if (!bannerShown_) return;
-    bannerShown_ = false;
-    houseAds_.HideBanner();
 }
 
 bool AdvertisingSdk::FinishShownVideo() {

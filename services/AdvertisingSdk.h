@@ -56,6 +56,10 @@ public:
     // A second start is ignored, as a real SDK ignores it.
     bool Start(std::string_view appKey, const std::set<AdType>& types, bool consent);
     bool IsStarted() const { return started_; }
+    // When an interstitial counts as loaded, as a network's frequency cap decides it: not in
+    // the first graceSeconds of play, and not within minSeconds of the last one shown. Play is
+    // counted from the SDK's creation, in the seconds Advance is given. None until this is set.
+    void SetInterstitialPacing(double graceSeconds, double minSeconds);
     bool HasConsent() const { return consent_; }
 
     void SetBannerListener(BannerListener* listener, std::weak_ptr<engine::Lifetime> lifetime);
@@ -71,6 +75,7 @@ public:
     void SetMuteVideosIfCallsMuted(bool mute) { muteVideosIfCallsMuted_ = mute; }
     bool MuteVideosIfCallsMuted() const { return muteVideosIfCallsMuted_; }
 
+    // An interstitial that has arrived but that the pacing holds back is not loaded yet.
     bool IsLoaded(AdType type) const;
     // Shows a loaded ad; a show without one reports the failure. A banner asked for before it
     // has loaded comes up once it loads, and then stays. Types not started are not served.
@@ -78,7 +83,7 @@ public:
     // The ad on screen now, if a video or interstitial is; a banner does not count.
     bool IsShowing(AdType type) const { return showing_ && *showing_ == type; }
     bool IsBannerShown() const { return bannerShown_; }
-    // The banner comes down and stays down until the game shows one again.
+    // Takes the banner down until the game shows it again; a loaded one stays loaded.
     void HideBanner();
 
     // One frame's worth of the SDK's own work: loads that are due, the video's countdown.
@@ -113,6 +118,7 @@ private:
     };
 
     bool Serves(AdType type) const { return started_ && types_.contains(type); }
+    bool PacingAllowsInterstitial() const;
     static double LoadDelay(AdType type);
     void ScheduleLoad(AdType type, double seconds);
     void LoadDue(AdType type);
@@ -137,6 +143,10 @@ private:
     std::set<AdType> failNextShow_;
     std::optional<AdType> showing_;
     double videoLeft_ = 0;
+    double playSeconds_ = 0;
+    double graceSeconds_ = 0;
+    double minSecondsBetween_ = 0;
+    std::optional<double> lastInterstitialAt_;
     bool bannerRequested_ = false;
     bool bannerShown_ = false;
     bool muteVideosIfCallsMuted_ = false;

@@ -1,7 +1,6 @@
 #include "sound/SoundSwitch.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/UiImage.h"
 #include "sound/SoundManager.h"
 
 namespace stillframe {
@@ -10,19 +9,19 @@ void SoundSwitch::Toggle(engine::GameObject& button) {
     // The main menu binds the button only once a manager exists.
     SoundManager* manager = SoundManager::Current();
     if (!manager) return;
+    manager->SetSoundOn(!manager->soundOn);
+    ShowState(button, manager->soundOn);
+}
 
-    engine::UiImage* image = button.GetComponent<engine::UiImage>();
-    if (!image) {
-        engine::Engine::Current().GetLog().Error(button.Path() +
-                                                 ": the sound button has no UiImage");
+void SoundSwitch::ShowState(engine::GameObject& button, bool soundOn) {
+    engine::GameObject* mark = button.FindChild(kOffMark);
+    if (!mark) {
+        engine::Engine::Current().GetLog().Error(button.Path() + ": the sound button has no \"" +
+                                                 std::string(kOffMark) +
+                                                 "\", so sound off looks like sound on");
+        return;
     }
-    if (manager->soundOn) {
-        if (image) image->color.a -= 1;
-        manager->SetSoundOn(false);
-    } else {
-        if (image) image->color.a += 1;
-        manager->SetSoundOn(true);
-    }
+    mark->SetActive(!soundOn);
 }
 
 }  // namespace stillframe

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 
 namespace stillframe {
@@ -9,9 +11,15 @@ class SoundSwitch {
 public:
     SoundSwitch() = delete;
 
-    // The sound button: flips the switch and gives the button its look, the authored colour
-    // while sound is on and the same with alpha lowered by 1 while it is off.
+    // The child of the sound button that crosses out its note while sound is off.
+    static constexpr std::string_view kOffMark = "OffMark";
+
+    // The sound button: flips the switch and gives the button its look.
     static void Toggle(engine::GameObject& button);
+    // The button's look for the switch: the off mark shows while sound is off. The face keeps
+    // its authored colour either way, so the button stays plain to see and reads as off by the
+    // crossed-out note.
+    static void ShowState(engine::GameObject& button, bool soundOn);
 };
 
 }  // namespace stillframe

@@ -2,8 +2,9 @@
 """Draws the interface images into content/images/ and lists them in content/images.json: the
 letter tile and the answer field (rounded cards in their own colours, which the game tints:
 white for a tile handed back, blue for a field a hint revealed), and white marks that their
-images colour: the solved mark (a tick in a ring), the hint balance's bulb, the level star and
-the locked level's padlock.
+images colour: the solved mark (a tick in a ring), the hint balance's bulb, the level star, the
+locked level's padlock and the stroke that crosses out the sound button's note while sound is
+off.
 
 Edges are anti-aliased from the exact coverage of a 4 x 4 grid of samples per pixel, so a rerun
 writes byte-identical files.
@@ -28,6 +29,7 @@ CARDS = {
 SOLVED_SIZE = 150
 ICON_SIZE = 128  # the bulb and the star
 LOCK_SIZE = (180, 220)  # twice the locked tile's 90 x 110
+SLASH_SIZE = 120  # the sound button's note, drawn at 1:1
 
 
 def inside_rounded_rect(x, y, width, height, radius):
@@ -102,6 +104,13 @@ def inside_star(x, y, size):
     return inside
 
 
+def inside_slash(x, y, size):
+    """A stroke with round ends from upper left to lower right, across a note's stem rather than
+    along it, thick enough to read as crossing out what lies under it."""
+    ax, ay, bx, by = size * 0.16, size * 0.16, size * 0.84, size * 0.84
+    return distance_to_segment(x, y, ax, ay, bx, by) <= size * 0.055
+
+
 def rgba_rows(width, height, inside, colour):
     rows = []
     step = 1.0 / SAMPLES
@@ -154,6 +163,10 @@ def main():
     rows = rgba_rows(width, height, lambda x, y: inside_lock(x, y, width, height), (255, 255, 255))
     (images / "lock.png").write_bytes(png_bytes(width, height, rows))
     textures.append({"name": "lock", "file": "images/lock.png"})
+    rows = rgba_rows(SLASH_SIZE, SLASH_SIZE, lambda x, y: inside_slash(x, y, SLASH_SIZE),
+                     (255, 255, 255))
+    (images / "soundOff.png").write_bytes(png_bytes(SLASH_SIZE, SLASH_SIZE, rows))
+    textures.append({"name": "soundOff", "file": "images/soundOff.png"})
 
     # Other tools list their images here too (the language badges): keep their entries.
     listing_path = content / "images.json"

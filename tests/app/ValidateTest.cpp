@@ -130,6 +130,9 @@ TEST_F(ValidateTest, SettingsFaultsNeverShowTheAdvertisingKey) {
          R"(content/settings.json: "advertisingAppKey" should be a text, not a whole number)"},
         {"an unknown key", "{" + key + R"(, "privacySite": "p", "adKey": "x", )" + rest + "}",
          R"(content/settings.json: unknown key "adKey")"},
+        {"a pace below zero",
+         "{" + key + R"(, "privacySite": "p", "interstitialMinSeconds": -5, )" + rest + "}",
+         R"(content/settings.json: "interstitialMinSeconds" should be from 0 to 86400, not -5)"},
         {"a list, not an object", "[\"" + kSecret + "\"]",
          "content/settings.json: should be an object of texts, not a list"},
     };

@@ -315,6 +315,44 @@ TEST_F(SceneTest, AModalOverlayCatchesTheInputOfEveryFrameItIsUpIncludingItsLast
     EXPECT_FALSE(probe.frames.back());
 }
 
+// Hidden with the popup it was opened from, a popup closes: it stays shut when the outer one
+// opens again, and the count of shown popups follows. Inside a plain container it stays open.
+TEST_F(SceneTest, APopupInsideAnotherClosesWhenTheOuterOneIsHidden) {
+    GameObject& outer = scene.CreateRoot("Settings");
+    outer.AddComponent<engine::Canvas>();
+    outer.AddComponent<engine::Modal>();
+    GameObject& group = outer.CreateChild("Group");
+    GameObject& inner = group.CreateChild("Question");
+    inner.AddComponent<engine::Modal>();
+    GameObject& panel = scene.CreateRoot("Panel");
+    panel.AddComponent<engine::Canvas>();
+    GameObject& loose = panel.CreateChild("Loose");
+    loose.AddComponent<engine::Modal>();
+    RunFrames(1);
+    ASSERT_TRUE(scene.AnyModalShown());
+
+    outer.SetActive(false);
+    panel.SetActive(false);
+    EXPECT_FALSE(inner.ActiveSelf());
+    EXPECT_TRUE(loose.ActiveSelf());
+    EXPECT_FALSE(scene.AnyModalShown());
+
+    outer.SetActive(true);
+    EXPECT_FALSE(inner.ActiveInHierarchy());
+    EXPECT_TRUE(scene.AnyModalShown());
+    // Switching a shown popup's Modal off is not hiding it.
+    inner.SetActive(true);
+    inner.GetComponent<engine::Modal>()->SetEnabled(false);
+    EXPECT_TRUE(inner.ActiveSelf());
+
+    outer.SetActive(false);
+    panel.SetActive(true);
+    EXPECT_TRUE(inner.ActiveSelf());  // its Modal is off, so it is not a popup now
+    EXPECT_TRUE(loose.ActiveInHierarchy());
+    loose.SetActive(false);
+    EXPECT_FALSE(scene.AnyModalShown());
+}
+
 TEST(RandomTest, RangesHoldTheirBoundsAndSeedsRepeat) {
     engine::Random random(42);
     bool sawLow = false, sawHigh = false;

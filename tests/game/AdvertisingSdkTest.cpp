@@ -104,6 +104,47 @@ TEST_F(AdvertisingSdkTest, InterstitialsAndTheBannerReportTheirEvents) {
                                         "interstitial shown", "interstitial closed"}));
 }
 
+// The network's cap, at the game's default pace: nothing in the first 120 s of play, then at
+// most one interstitial per 180 s counted from the last one shown. The ad has always arrived;
+// only the pacing decides.
+TEST_F(AdvertisingSdkTest, InterstitialsCountAsLoadedOnlyAtTheirPace) {
+    sdk.SetInterstitialPacing(120, 180);
+    sdk.Advance(30);  // play before consent counts too
+    StartAll();
+    ASSERT_TRUE(sdk.MarkLoaded(AdType::RewardedVideo));
+    EXPECT_TRUE(sdk.IsLoaded(AdType::RewardedVideo));  // videos are the player's choice: no cap
+    struct Step {
+        double at;  // seconds of play
+        bool loaded;
+        bool show;
+    };
+    const Step steps[] = {
+        {30, false, true},  // in the grace: a show fails and starts no interval
+        {119.5, false, false},
+        {120, true, true},    // the grace is over: the first one
+        {200, false, false},  // 80 s after it
+        {299.5, false, true},
+        {300, true, false},  // 180 s after the one shown, not after the failed show
+        {450, true, true},   // an ad left unshown stays loaded
+        {630, true, false},
+    };
+    double now = 30;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("at " + std::to_string(step.at) + " s");
+        sdk.Advance(step.at - now);
+        now = step.at;
+        sdk.MarkLoaded(AdType::Interstitial);
+        EXPECT_EQ(sdk.IsLoaded(AdType::Interstitial), step.loaded);
+        if (!step.show) continue;
+        recorder.heard.clear();
+        sdk.Show(AdType::Interstitial);
+        EXPECT_EQ(sdk.IsShowing(AdType::Interstitial), step.loaded);
+        EXPECT_EQ(recorder.heard.back(),
+                  step.loaded ? "interstitial shown" : "interstitial show failed");
+        sdk.CloseShownVideo();
+    }
+}
+
 TEST_F(AdvertisingSdkTest, AListenerThatIsGoneIsNeverCalled) {
     StartAll();
     sdk.MarkLoaded(AdType::RewardedVideo);

@@ -90,7 +90,9 @@ TEST_F(PuzzleHintsTest, TheConfirmPopupOffersAVideoWhenTheBalanceIsOneShort) {
         {"Canvas/HintSolvePics", 4, true, "SOLVE\nALL LETTERS\n(-4 HINTS)"},
         {"Canvas/HintSolvePics", 3, false, "NOT ENOUGH\nHINTS"},
     };
-    Start();
+    // A player who has consented: the video offer is a video.
+    Start(kPuzzleLevels,
+          [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hint) + " at " + std::to_string(c.balance));
         Open("Level_1_", 0);
@@ -121,7 +123,8 @@ TEST_F(PuzzleHintsTest, TheConfirmPopupOffersAVideoWhenTheBalanceIsOneShort) {
 }
 
 TEST_F(PuzzleHintsTest, AWatchedVideoPaysOneHintAndAClosedOneNothing) {
-    Start();
+    Start(kPuzzleLevels,
+          [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
     Open("Level_1_", 0);
     SetBalance(0);
     AdvertisingSdk& ads = run->Advertising();
@@ -147,8 +150,8 @@ TEST_F(PuzzleHintsTest, AWatchedVideoPaysOneHintAndAClosedOneNothing) {
     for (const char* line : {"Video loaded", "Video shown", "Video closed"})
         EXPECT_TRUE(Has(log.Infos(), line)) << line;
 
-    // A listener that went with its screen hears nothing more.
-    ASSERT_TRUE(game->LoadScreenNow(0));
+    // A listener that went with its screen hears nothing more (the picture list has none).
+    ASSERT_TRUE(game->LoadScreenNow(2));
     ads.MarkLoaded(AdType::RewardedVideo);
     ads.Show(AdType::RewardedVideo);
     ads.FinishShownVideo();

@@ -56,7 +56,10 @@ protected:
         });
     }
     void StartWithConsent() {
-        settings = {"00112233445566778899aabbccddeeff0011223344556677", "", "", "", ""};
+        // The interstitial case wants one at once, whatever the pace.
+        settings = {.advertisingAppKey = "00112233445566778899aabbccddeeff0011223344556677",
+                    .interstitialGraceSeconds = 0,
+                    .interstitialMinSeconds = 0};
         Begin(kPuzzleLevels,
               [](engine::KeyValueStore& store) { store.SetInt(Keys::kPrivacyAccepted, 1); });
     }

@@ -165,11 +165,13 @@ TEST_F(PuzzleTapsTest, PicturesChangeByTheArrowsAndTheLevelEndsAtThePictureList)
     EXPECT_EQ(Sounds().front(), "Light Switch");
 
     // The last picture of a level that is not complete stays, and shows an interstitial
-    // when one is loaded.
+    // when one is loaded, to a player who has consented.
+    game->Store().SetInt(Keys::kPrivacyAccepted, 1);
     Open("Level_1_", 2);
     AdvertisingSdk& ads = run->Advertising();
     ads.Start("0123456789abcdef0123456789abcdef0123456789abcdef",
               {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true);
+    ads.SetInterstitialPacing(0, 0);
     ads.MarkLoaded(AdType::Interstitial);
     Tap("Canvas/ButtonNext");
     EXPECT_EQ(Selection().picture, 2);

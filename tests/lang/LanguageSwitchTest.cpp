@@ -61,9 +61,11 @@ TEST_F(LanguageSwitchTest, AFirstStartStoresTheFirstLanguageAsTextAndSpeaksEngli
         {Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/AreYouSureText"), "ARE YOU SURE?"},
         {Menu("SettingsPopup/SoundsText"), "SOUNDS ON/OFF"},
         {Menu("SettingsPopup/AdsSettingsText"), "PRIVACY POLICY"},
-        {Menu("ShopPopup/HintFreeText"), "WATCH VIDEO\nTO GET 1 HINT"},
+        // Before consent the video offer says what it needs.
+        {Menu("ShopPopup/HintFreeText"), "VIDEOS NEED\nYOUR CONSENT"},
         {Menu("ShopPopup/YourHints/HintsText"), "YOUR\nHINTS"},
         {Menu("PopupGDPR/PanelGDPR/ButtonAccept/ButtonAcceptText"), "ACCEPT"},
+        {Menu("PopupGDPR/PanelGDPR/ButtonNotNow/ButtonNotNowText"), "NOT NOW"},
         {Menu("UpdatePopup/UpdatePanel/UpdateButton/Text"), "UPDATE"},
     };
     for (const auto& t : texts)

@@ -266,9 +266,14 @@ check Canvas/NextAfterWin after the level
     // Changes the screen before each check, as an author's slip would.
     std::function<void(engine::Engine&)> plant;
     engine::Log log;
-    GameSettings settings{"0123456789abcdef0123456789abcdef0123456789abcdef",
-                          "https://maker.example", "play.example", "org.example.stillframe",
-                          "https://config.example"};
+    GameSettings settings{.advertisingAppKey = "0123456789abcdef0123456789abcdef0123456789abcdef",
+                          .privacySite = "https://maker.example",
+                          .storeWebHost = "play.example",
+                          .applicationId = "org.example.stillframe",
+                          .remoteConfigUrl = "https://config.example",
+                          // The tour's interstitial at once, whatever the pace.
+                          .interstitialGraceSeconds = 0,
+                          .interstitialMinSeconds = 0};
     engine::SdlTextLayout font{{}, log};
     ContrastCheck check{font.HasFont() ? &font : nullptr};
 };

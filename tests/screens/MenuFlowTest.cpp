@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Handle.h"
+#include "screens/MainMenuController.h"
 #include "sound/SoundManager.h"
 #include "tests/screens/MenuTestSupport.h"
 
@@ -91,7 +93,7 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
     EXPECT_EQ(Text(Menu("PlayButton/Text")), "PLAY");
     ASSERT_NE(SoundManager::Current(), nullptr);
     EXPECT_TRUE(SoundManager::Current()->soundOn);
-    EXPECT_EQ(ImageColor(Menu("SettingsPopup/SoundsButton")).a, 1);
+    EXPECT_FALSE(Find(Menu("SettingsPopup/SoundsButton/OffMark"))->ActiveSelf());
     EXPECT_EQ(Text(Menu("ShopPopup/YourHints/TotalHints")), "7");
 
     // Only the keys a first run writes: the language as a text, the start balance of the
@@ -105,6 +107,36 @@ TEST_F(MenuTest, ResetThroughItsConfirmationReturnsToTheFirstRun) {
               (std::vector<bool>{false, false, false}));
     EXPECT_EQ(StoredBoolArray::Get(Keys::SolvedFlags("Level_2_")),
               (std::vector<bool>{true, true, true}));
+}
+
+// The reset question goes with the settings it was asked from, by the back key or by the
+// settings' close, so the next opening shows the settings and their close control, not the
+// question over it.
+TEST_F(MenuTest, TheResetQuestionClosesWithTheSettings) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
+    Settle();
+    const std::string question = Menu("SettingsPopup/AreYouSurePopup");
+    auto* menu = Find("MainMenu")->GetComponent<MainMenuController>();
+    ASSERT_NE(menu, nullptr);
+    const std::function<void()> closes[] = {[&] { Back(); }, [&] { menu->CloseSettings(); }};
+    for (const auto& close : closes) {
+        Tap(Menu("SettingsButton"));
+        Settle();
+        Tap(Menu("SettingsPopup/ResetButton"));
+        Settle();
+        ASSERT_TRUE(Shown(question));
+        close();
+        EXPECT_FALSE(Shown(Menu("SettingsPopup")));
+        EXPECT_FALSE(Shown(Menu("QuitPopup")));
+
+        Tap(Menu("SettingsButton"));
+        Settle();
+        EXPECT_FALSE(Shown(question));
+        Tap(Menu("SettingsPopup/CloseButton"));
+        EXPECT_FALSE(Shown(Menu("SettingsPopup")));
+    }
+    EXPECT_EQ(Stored("Privacy"), "integer:1");
 }
 
 TEST_F(MenuTest, TheBackKeyClosesTheTopPopupOrTogglesQuitOnTheMenuOnly) {
@@ -171,18 +203,25 @@ TEST_F(MenuTest, TheSoundButtonSwitchesSoundAndKeepsItsLookAcrossVisits) {
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
     Settle();
     const std::string button = Menu("SettingsPopup/SoundsButton");
+    const std::string offMark = button + "/OffMark";
     const engine::Color authored = ImageColor(button);
     Tap(Menu("SettingsButton"));
+    EXPECT_FALSE(Shown(offMark));
     Tap(button);
     EXPECT_EQ(Stored("Sounds"), "integer:0");
-    EXPECT_EQ(ImageColor(button).a, authored.a - 1);
+    // Off, the button stays as plain to see as on, its note crossed out.
+    EXPECT_EQ(ImageColor(button), authored);
+    EXPECT_TRUE(Shown(button + "/Text"));
+    EXPECT_TRUE(Shown(offMark));
 
     // A new menu starts with sound off and shows it, and one tap brings both back.
     ASSERT_NO_FATAL_FAILURE(Start());
+    Settle();
     EXPECT_FALSE(SoundManager::Current()->soundOn);
-    EXPECT_EQ(ImageColor(button).a, authored.a - 1);
     Tap(Menu("SettingsButton"));
+    EXPECT_TRUE(Shown(offMark));
     Tap(button);
+    EXPECT_FALSE(Shown(offMark));
     EXPECT_EQ(ImageColor(button), authored);
     EXPECT_EQ(Stored("Sounds"), "integer:1");
 }

@@ -171,7 +171,12 @@ namespace {
 
 class AdsPuzzleEventsTest : public PuzzleTest {
 protected:
-    AdsPuzzleEventsTest() { settings = {std::string(kKey), "", "", "", ""}; }
+    AdsPuzzleEventsTest() {
+        settings = {std::string(kKey), "", "", "", ""};
+        // Each row's interstitial whenever the row asks for it; the pace has a test of its own.
+        settings.interstitialGraceSeconds = 0;
+        settings.interstitialMinSeconds = 0;
+    }
 
     static constexpr std::string_view kKey = "00112233445566778899aabbccddeeff0011223344556677";
     AdvertisingSdk& Ads() { return run->Advertising(); }

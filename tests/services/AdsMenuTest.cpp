@@ -69,10 +69,86 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     Settle();
     ASSERT_TRUE(Shown(Menu("PopupGDPR")));
     EXPECT_FALSE(Banner()->Enabled());
-    EXPECT_NE(Find(HouseAds::kBannerName), nullptr);  // nothing stops a started SDK
+    // The SDK runs on, but without consent its banner comes down and nothing is shown.
+    EXPECT_FALSE(Ads().IsBannerShown());
+    EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
     Find(Menu("ShopPopup/HintFreeButton"))->GetComponent<engine::Button>()->Click();
     EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
+
+    // Consent given again brings the banner back.
+    Consent();
+    Wait(1);
+    EXPECT_TRUE(Ads().IsBannerShown());
+}
+
+// NOT NOW closes the consent popup for the run without storing "Privacy": nothing about ads
+// starts, across screen changes too; the video offer says why and leads to the privacy page.
+// The question comes back with a reset and at the next start.
+TEST_F(AdsMenuTest, NotNowKeepsAdsOffForTheRunAndTheQuestionComesBack) {
+    Launch();
+    const std::string notNow = Menu("PopupGDPR/PanelGDPR/ButtonNotNow");
+    const std::string offer = Menu("ShopPopup/HintFreeText");
+    struct Language {
+        const char* frame;
+        const char* notNow;
+        const char* offer;
+    };
+    const Language languages[] = {
+        {"RussianLangFrame", "НЕ СЕЙЧАС", "ДЛЯ ВИДЕО НУЖНО\nВАШЕ СОГЛАСИЕ"},
+        {"DeutschLangFrame", "NICHT JETZT", "VIDEOS BRAUCHEN\nDEINE ZUSTIMMUNG"},
+        {"EnglishLangFrame", "NOT NOW", "VIDEOS NEED\nYOUR CONSENT"},
+    };
+    Tap(Menu("PopupGDPR/PanelGDPR/ChooseLangButton"));
+    for (const Language& language : languages) {
+        Tap(Menu("SettingsPopup/LangPopup/") + language.frame);
+        EXPECT_EQ(Text(notNow + "/ButtonNotNowText"), language.notNow);
+        EXPECT_EQ(Text(offer), language.offer);
+    }
+    Back();
+    Settle();
+
+    Tap(notNow);
+    Settle();
+    EXPECT_FALSE(Shown(Menu("PopupGDPR")));
+    EXPECT_EQ(Stored("Privacy"), "absent");
+    OpenShop();
+    const int balance = Balance();
+    Tap(Menu("ShopPopup/HintFreeButton"));
+    EXPECT_EQ(platform->OpenedUrls(),
+              std::vector<std::string>{"https://maker.example/privacy-policy/"});
+    Tap(Menu("ShopPopup/CloseButton"));
+
+    Tap(Menu("PlayButton"));
+    ASSERT_EQ(game->CurrentScreen(), 1);
+    Tap("LevelSelect/Canvas/TopBox/BackButton");
+    ASSERT_EQ(game->CurrentScreen(), 0);
+    Settle();
+    EXPECT_FALSE(Shown(Menu("PopupGDPR")));
+    Wait(3);
+    EXPECT_FALSE(Ads().IsStarted());
+    EXPECT_FALSE(Banner()->Enabled());
+    EXPECT_EQ(Find(HouseAds::kBannerName), nullptr);
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(Balance(), balance);
+
+    Tap(Menu("SettingsButton"));
+    Settle();
+    Tap(Menu("SettingsPopup/ResetButton"));
+    Settle();
+    Tap(Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/YesButton"));
+    Settle();
+    EXPECT_TRUE(Shown(Menu("PopupGDPR")));
+    Tap(notNow);
+    Settle();
+
+    Launch();
+    EXPECT_TRUE(Shown(Menu("PopupGDPR")));
+    EXPECT_EQ(Stored("Privacy"), "absent");
+    Consent();
+    EXPECT_EQ(Stored("Privacy"), "integer:1");
+    EXPECT_TRUE(Ads().IsStarted());
+    EXPECT_EQ(Text(offer), "WATCH VIDEO\nTO GET 1 HINT");
 }
 
 TEST_F(AdsMenuTest, AWatchedVideoPaysExactlyOneHintAndAClosedOneNothing) {

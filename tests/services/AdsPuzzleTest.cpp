@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/GameSettings.h"
+#include "engine/core/TextMesh.h"
 #include "services/AdvertisingSdk.h"
 #include "services/HouseAds.h"
 #include "tests/game/PuzzleTestSupport.h"
@@ -29,6 +30,7 @@ protected:
 };
 
 TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoaded) {
+    settings.interstitialGraceSeconds = 0;  // the pace has a test of its own
     StartWithConsent();
     Open("Level_1_", 2);  // the last of three
     Tap("Canvas/ButtonNext");
@@ -57,6 +59,75 @@ TEST_F(AdsPuzzleTest, TheLastPictureOfAnUnsolvedLevelShowsTheInterstitialOnceLoa
     EXPECT_EQ(Find(std::string(HouseAds::kFullScreenName)), nullptr);
     Tap(tile);
     EXPECT_TRUE(Used(tile));
+}
+
+// The pace from the settings, met at the end of a level (the last picture of an unsolved one),
+// where the game asks for an interstitial; the back button never asks.
+TEST_F(AdsPuzzleTest, InterstitialsComeAtTheSettingsPaceAndNeverOnTheWayBack) {
+    settings.interstitialGraceSeconds = 3;
+    settings.interstitialMinSeconds = 5;
+    StartWithConsent();
+    Open("Level_1_", 2);
+    struct Step {
+        const char* what;
+        int frames;  // waited before the tap, at 60 a second
+        std::string tap;
+        bool shows;
+    };
+    const Step steps[] = {
+        {"loaded, in the grace", 120, "Canvas/ButtonNext", false},
+        {"the grace is over", 90, "Canvas/ButtonNext", true},
+        {"3 s after the last one", 180, "Canvas/ButtonNext", false},
+        {"a loaded one, on the way back", 150, "Canvas/TopBox/BackToPics", false},
+        {"the end of the level still asks", 0, "Canvas/ButtonNext", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Frames(step.frames);
+        const bool back = step.tap == "Canvas/TopBox/BackToPics";
+        if (!back && game->CurrentScreen() != 3) Open("Level_1_", 2);
+        if (back) {
+            ASSERT_TRUE(Ads().IsLoaded(AdType::Interstitial));
+        }
+        Tap(step.tap);
+        EXPECT_EQ(Ads().IsShowing(AdType::Interstitial), step.shows);
+        if (back) {
+            EXPECT_EQ(game->CurrentScreen(), 2);
+        }
+        if (step.shows) Tap("HouseAd/CloseButton");
+    }
+    EXPECT_EQ(game->CurrentScreen(), 3);
+}
+
+// Without consent (the player said NOT NOW, or reset the game) the hint popup's video offer
+// says videos need it, and its tap opens the privacy page instead of a video. An SDK started
+// before a reset shows nothing either.
+TEST_F(AdsPuzzleTest, WithoutConsentNoAdShowsAndTheVideoOfferLeadsToThePrivacyPage) {
+    settings.privacySite = "https://maker.example";
+    settings.interstitialGraceSeconds = 0;
+    Start(kPuzzleLevels);
+    ASSERT_TRUE(Ads().Start(settings.advertisingAppKey,
+                            {AdType::Interstitial, AdType::Banner, AdType::RewardedVideo}, true));
+    Open("Level_1_", 2);
+    Ads().MarkLoaded(AdType::Interstitial);
+    Ads().MarkLoaded(AdType::RewardedVideo);
+    Tap("Canvas/ButtonNext");
+    EXPECT_FALSE(Ads().IsShowing(AdType::Interstitial));
+
+    Open("Level_1_", 0);
+    SetBalance(0);
+    Frames(60);
+    Tap("Canvas/HintAddOneLetter");
+    GameObject* popup = game->GetScene().FindByName("AreYouSurePopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Find("AdHints/AdHintsText")->GetComponent<engine::TextMesh>()->text,
+              "VIDEOS NEED\nYOUR CONSENT");
+    Tap(popup->Find("AdHints/AdHintsButton"));
+    EXPECT_EQ(platform.OpenedUrls(),
+              std::vector<std::string>{"https://maker.example/privacy-policy/"});
+    EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
+    EXPECT_EQ(game->GetScene().FindByName("AreYouSurePopup(Clone)"), nullptr);
+    EXPECT_EQ(Balance(), 0);
 }
 
 TEST_F(AdsPuzzleTest, TheHintPopupsVideoPaysOneHintAndKeepsTapsAndKeysToItself) {

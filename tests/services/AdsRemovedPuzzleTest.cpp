@@ -12,7 +12,10 @@ namespace {
 // The puzzle of a player who gave consent and bought "remove ads": the interstitial that
 // leaving an unsolved level's last picture would show stays away, the hint popup's video not.
 TEST_F(PuzzleTest, WithAdsRemovedNoInterstitialShowsAndVideosStayOnOffer) {
-    settings = {"00112233445566778899aabbccddeeff0011223344556677", "", "", "", ""};
+    // Unpaced, so the interstitial would show at once if ads were on.
+    settings = {.advertisingAppKey = "00112233445566778899aabbccddeeff0011223344556677",
+                .interstitialGraceSeconds = 0,
+                .interstitialMinSeconds = 0};
     Start(kPuzzleLevels, [](engine::KeyValueStore& store) {
         store.SetInt(Keys::kPrivacyAccepted, 1);
         store.SetInt(Keys::kAdsRemoved, 1);

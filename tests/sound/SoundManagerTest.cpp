@@ -193,18 +193,32 @@ TEST_F(SoundManagerTest, TheSoundButtonTwiceRestoresItsLookAndTheSwitch) {
     const engine::Color authored{0.2f, 0.4f, 0.6f, 0.75f};
     button.AddComponent<engine::UiImage>().color = authored;
     auto& image = *button.GetComponent<engine::UiImage>();
+    GameObject& mark = button.CreateChild(std::string(SoundSwitch::kOffMark));
+    mark.SetActive(false);
 
+    // Off, the face stays as authored and the mark crosses the note out.
     SoundSwitch::Toggle(button);
-    EXPECT_EQ(image.color, (engine::Color{0.2f, 0.4f, 0.6f, 0.75f - 1}));
+    EXPECT_EQ(image.color, authored);
+    EXPECT_TRUE(mark.ActiveSelf());
     EXPECT_FALSE(manager.soundOn);
     EXPECT_TRUE(manager.soundsPlayer->mute);
     EXPECT_EQ(engine->Store().GetInt(Keys::kSoundOn, -1), 0);
 
     SoundSwitch::Toggle(button);
     EXPECT_EQ(image.color, authored);
+    EXPECT_FALSE(mark.ActiveSelf());
     EXPECT_TRUE(manager.soundOn);
     EXPECT_FALSE(manager.soundsPlayer->mute);
     EXPECT_EQ(engine->Store().GetInt(Keys::kSoundOn, -1), 1);
+    EXPECT_TRUE(log.Errors().empty());
+
+    // A layout without the mark still switches, and says what the player will not see.
+    GameObject& bare = engine->GetScene().CreateRoot("Bare");
+    SoundSwitch::Toggle(bare);
+    EXPECT_FALSE(manager.soundOn);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                                "Bare: the sound button has no \"OffMark\", so sound off looks "
+                                "like sound on"}));
 }
 
 TEST_F(SoundManagerTest, EveryVisitOfTheMenuKeepsTheFirstManager) {
