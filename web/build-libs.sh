@@ -174,16 +174,16 @@ build_ttf() {
         -DSDL2TTF_HARFBUZZ=OFF
 }
 
-# PNG and JPEG through the stb_image the source ships; every other format off.
+# PNG through the stb_image the source ships (the game decodes nothing else); every other
+# format off.
 build_image() {
     local off=() format
-    for format in AVIF BMP GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE PNG_SAVE \
-        SAMPLES; do
+    for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE \
+        PNG_SAVE SAMPLES; do
         off+=("-DSDL2IMAGE_$format=OFF")
     done
     cmake_build image "$(source_dir libsdl2-image)" "${off[@]}" -DSDL2IMAGE_VENDORED=OFF \
-        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-        -DSDL2IMAGE_JPG=ON
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON
 }
 
 # Our sounds are all WAV.
@@ -199,12 +199,13 @@ build_mixer() {
 # What the store's SQL never asks for (engine/store: one STRICT key-value table per name, upserts
 # and deletes, pragma_table_list and pragma_table_info, integrity_check, ALTER TABLE RENAME, the
 # rollback journal). Some of these change the grammar, so the amalgamation's parser is generated
-# with them. ATTACH and VACUUM stay: this version does not link without them.
+# with them. ATTACH and VACUUM stay: this version does not link without them; and AUTOINIT,
+# as the store never calls sqlite3_initialize.
 sqlite_omit=(LOAD_EXTENSION WAL DEPRECATED SHARED_CACHE PROGRESS_CALLBACK AUTHORIZATION COMPLETE
     DECLTYPE GET_TABLE TCL_VARIABLE UTF16 TRACE JSON EXPLAIN CTE WINDOWFUNC TRIGGER VIEW ANALYZE
     AUTOVACUUM INCRBLOB FOREIGN_KEY CHECK REINDEX DATETIME_FUNCS COMPOUND_SELECT AUTOMATIC_INDEX
     BLOB_LITERAL LOCALTIME GENERATED_COLUMNS XFER_OPT BETWEEN_OPTIMIZATION LIKE_OPTIMIZATION
-    OR_OPTIMIZATION AUTOINIT DESERIALIZE POPEN SCHEMA_VERSION_PRAGMAS TRUNCATE_OPTIMIZATION
+    OR_OPTIMIZATION DESERIALIZE POPEN SCHEMA_VERSION_PRAGMAS TRUNCATE_OPTIMIZATION
     HEX_INTEGER QUICKBALANCE)
 sqlite_flags="${sqlite_omit[*]/#/-DSQLITE_OMIT_} -DSQLITE_UNTESTABLE -DSQLITE_DQS=0"
 # No threads in the browser.
