@@ -11,10 +11,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
 
-// emscripten_set_main_loop leaves main() by throwing, and the wrappers that emscripten's C++
-// exceptions call through put the stack pointer back up as the throw passes them: the frames
-// that hold the game's objects would be free for the next call to write over. Once main() has
-// unwound, and before the browser calls in again, the pointer goes back down below them.
+// main() must be left for the browser to call the loop, and the game's objects live in its
+// frames. Leaving by a throw, as emscripten's simulated infinite loop does, runs their
+// destructors with WebAssembly's own exceptions, so main() is left by a trap, which no handler
+// or destructor sees (web/leave-main.js takes it as the way out it is). Whatever puts the stack
+// pointer back afterwards, it goes down below those frames again before the browser calls in,
+// so no later call writes over them.
+EM_JS(void, LeaveMainNext, (), { Module.stillframeLeavingMain = true; });
 EM_JS(void, KeepStackFrom, (std::uintptr_t pointer),
       { Promise.resolve().then(function() { stackRestore(pointer); }); });
 
@@ -71,7 +74,9 @@ void WebLoop::Run(engine::Engine& engine) {
     state.loop.emplace(engine);
     KeepStackFrom(emscripten_stack_get_current());
     // 0 frames per second: the browser's animation frames set the pace.
-    emscripten_set_main_loop_arg(Step, &state, 0, 1);
+    emscripten_set_main_loop_arg(Step, &state, 0, 0);
+    LeaveMainNext();
+    __builtin_trap();
 }
 
 }  // namespace stillframe

@@ -26,3 +26,7 @@ printf "%-12s %10d %10d\n" "all" $((total / 1024)) $((total_gz / 1024))
 frames=$(NODE_PATH="$modules/node_modules" node bench/web-bench.js "$dist" "$runs")
 median=$(sort -n <<<"$frames" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
 echo "page load to first frame: median $median ms of $runs (each: $(tr '\n' ' ' <<<"$frames"))"
+
+# The same build against bench/floor built for the browser, and the gzip, brotli and first-frame
+# figures with their ratios.
+bench/web/webslim.sh "$runs"

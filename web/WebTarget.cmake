@@ -1,28 +1,53 @@
 # The game as a page's script (included by app/CMakeLists.txt when STILLFRAME_WEB is on):
-# dist/ gets game.js, game.wasm, game.data (content and font, packed) and index.html.
+# dist/ gets game.js, game.wasm, game.data (what the first frame needs: content less the levels'
+# pictures, and the font), the pictures as files of their own (web/pictures.js fetches them
+# after the first frame) and index.html.
 set(WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 # The paths the native game reads, so no code asks which build it is: the content folder is
-# given at build time, and the default font is looked for where Debian puts it.
-set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# given at build time, and the default font is looked for where Debian puts it. The font is
+# DejaVu Sans cut to the game's languages (tools/subset_font.py).
+set(WEB_FONT_PATH /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(WEB_FONT ${PROJECT_SOURCE_DIR}/web/DejaVuSans-subset.ttf)
 target_compile_definitions(stillframe_app PUBLIC STILLFRAME_CONTENT_DIR="/content")
 
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+file(GLOB_RECURSE WEB_PICTURES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     ${PROJECT_SOURCE_DIR}/content/pictures/*)
+list(TRANSFORM WEB_PICTURES PREPEND "\"/")
+list(TRANSFORM WEB_PICTURES APPEND "\"")
+list(JOIN WEB_PICTURES ",\n  " WEB_PICTURE_LIST)
+set(WEB_PICTURE_FILES ${CMAKE_BINARY_DIR}/picture-files.js)
+file(CONFIGURE OUTPUT ${WEB_PICTURE_FILES}
+     CONTENT "// The pictures web/pictures.js fetches after the first frame (web/WebTarget.cmake).\nModule.stillframePictureFiles = [\n  @WEB_PICTURE_LIST@\n];\n")
+set(WEB_PICTURES_JS ${PROJECT_SOURCE_DIR}/web/pictures.js)
+set(WEB_LEAVE_MAIN_JS ${PROJECT_SOURCE_DIR}/web/leave-main.js)
+
 set(WEB_KEEP ${PROJECT_SOURCE_DIR}/web/keep-js-functions.json)
 set_target_properties(stillframe PROPERTIES
     OUTPUT_NAME game
     SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${WEB_DIST}
     # Packed at link, so a changed content file links again.
-    LINK_DEPENDS "${WEB_CONTENT};${WEB_KEEP};${PROJECT_SOURCE_DIR}/engine/store/StoreWeb.js")
+    LINK_DEPENDS "${WEB_CONTENT};${WEB_KEEP};${WEB_FONT};${WEB_PICTURES_JS};${WEB_PICTURE_FILES};${WEB_LEAVE_MAIN_JS};${PROJECT_SOURCE_DIR}/engine/store/StoreWeb.js")
 target_link_options(stillframe PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}"
+    "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/content/pictures"
+    "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT_PATH}"
+    "SHELL:--pre-js ${WEB_PICTURE_FILES}"
+    "SHELL:--pre-js ${WEB_PICTURES_JS}"
+    "SHELL:--pre-js ${WEB_LEAVE_MAIN_JS}"
     -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
     # The browser test reads the store through StillframeStoreInt (app/WebLoop.cpp).
     -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL's audio calls these from its inline JavaScript, where the linker cannot see them.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_KEEP})
 
+# The pictures beside the page, at the paths the game reads them from.
+add_custom_command(TARGET stillframe POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DIST}/content
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/content/pictures
+            ${WEB_DIST}/content/pictures)
 add_custom_command(OUTPUT ${WEB_DIST}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${WEB_DIST}/index.html
     DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)

@@ -5,8 +5,11 @@
 # from the web; these come from the same archive as every other package we use.
 #
 # SDL2's configure step alone takes minutes under emcc, so the prefix is named after a stamp of
-# this script, the source versions and emcc's version: while it holds that stamp (written last,
-# once everything is in), nothing is rebuilt.
+# this script (its flags and options are in it), the source versions and emcc's version: while
+# it holds that stamp (written last, once everything is in), nothing is rebuilt.
+#
+# Everything is built for size: -Oz, and LLVM bitcode (-flto) so that the game's link also drops
+# what it never calls across the libraries' borders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -17,6 +20,7 @@ export NODE_PATH=/usr/share/nodejs
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/stillframe-web"
 sources=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3)
 jobs=$(nproc)
+cflags="-Oz -flto -DNDEBUG"
 
 say() { echo "build-libs: $*" >&2; }
 
@@ -82,6 +86,7 @@ if [[ $(wc -l <<<"$versions") -ne ${#sources[@]} ]]; then
 fi
 stamp_input=$(
     sha256sum web/build-libs.sh
+    echo "$cflags"
     echo "$versions"
     emcc --version | head -n1
     dpkg-query -W -f='${Version}\n' nlohmann-json3-dev
@@ -89,6 +94,8 @@ stamp_input=$(
 stamp=$(sha256sum <<<"$stamp_input" | cut -c1-16)
 prefix="$cache/$stamp"
 if [[ -f $prefix/stamp ]]; then
+    # In use: the clean-up at the end keeps it.
+    touch "$prefix/stamp"
     say "libraries up to date in $prefix"
     echo "$prefix"
     exit 0
@@ -126,18 +133,39 @@ cmake_build() {
     local name=$1 src=$2
     shift 2
     step "$name" emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_CXX_FLAGS_RELEASE="$cflags" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DBUILD_SHARED_LIBS=OFF "$@"
     step "$name" cmake --build "$work/build-$name" -j"$jobs"
     step "$name" cmake --install "$work/build-$name"
 }
 
+# The game reads no joystick, haptics or sensors, and a browser has no use for the dummy and
+# disk drivers; SDL_Init would bring them all in.
 build_sdl2() {
-    cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+        -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
 }
 
+# The game's one font is TrueType: FreeType registers only the TrueType driver, the sfnt tables
+# it reads and the smooth rasteriser, so the link keeps no other driver; and no variations,
+# colour layers, bitmap strikes or PostScript glyph names.
 build_freetype() {
-    cmake_build freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    local src option
+    src=$(source_dir freetype)
+    printf 'FT_USE_MODULE( %s )\n' "FT_Driver_ClassRec, tt_driver_class" \
+        "FT_Module_Class, sfnt_module_class" "FT_Renderer_Class, ft_smooth_renderer_class" \
+        >"$src/include/freetype/config/ftmodule.h"
+    for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB \
+        FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST \
+        FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS \
+        TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+        TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
+        sed -i -E "s|^#define $option\\b.*|/* #undef $option */|" \
+            "$src/include/freetype/config/ftoption.h"
+    done
+    cmake_build freetype "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
         -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -146,16 +174,16 @@ build_ttf() {
         -DSDL2TTF_HARFBUZZ=OFF
 }
 
-# PNG and JPEG through the stb_image the source ships; every other format off.
+# PNG through the stb_image the source ships (the game decodes nothing else); every other
+# format off.
 build_image() {
     local off=() format
-    for format in AVIF BMP GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE PNG_SAVE \
-        SAMPLES; do
+    for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE \
+        PNG_SAVE SAMPLES; do
         off+=("-DSDL2IMAGE_$format=OFF")
     done
     cmake_build image "$(source_dir libsdl2-image)" "${off[@]}" -DSDL2IMAGE_VENDORED=OFF \
-        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-        -DSDL2IMAGE_JPG=ON
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON
 }
 
 # Our sounds are all WAV.
@@ -168,15 +196,30 @@ build_mixer() {
         -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF
 }
 
+# What the store's SQL never asks for (engine/store: one STRICT key-value table per name, upserts
+# and deletes, pragma_table_list and pragma_table_info, integrity_check, ALTER TABLE RENAME, the
+# rollback journal). Some of these change the grammar, so the amalgamation's parser is generated
+# with them. ATTACH and VACUUM stay: this version does not link without them; and AUTOINIT,
+# as the store never calls sqlite3_initialize.
+sqlite_omit=(LOAD_EXTENSION WAL DEPRECATED SHARED_CACHE PROGRESS_CALLBACK AUTHORIZATION COMPLETE
+    DECLTYPE GET_TABLE TCL_VARIABLE UTF16 TRACE JSON EXPLAIN CTE WINDOWFUNC TRIGGER VIEW ANALYZE
+    AUTOVACUUM INCRBLOB FOREIGN_KEY CHECK REINDEX DATETIME_FUNCS COMPOUND_SELECT AUTOMATIC_INDEX
+    BLOB_LITERAL LOCALTIME GENERATED_COLUMNS XFER_OPT BETWEEN_OPTIMIZATION LIKE_OPTIMIZATION
+    OR_OPTIMIZATION DESERIALIZE POPEN SCHEMA_VERSION_PRAGMAS TRUNCATE_OPTIMIZATION
+    HEX_INTEGER QUICKBALANCE)
+sqlite_flags="${sqlite_omit[*]/#/-DSQLITE_OMIT_} -DSQLITE_UNTESTABLE -DSQLITE_DQS=0"
+# No threads in the browser.
+sqlite_flags+=" -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0"
+
 # The source package is SQLite's full tree; its amalgamation is generated by host tools (and
-# tclsh), then compiled alone with emcc. No threads in the browser, and no extensions to load.
+# tclsh), then compiled alone with emcc.
 build_sqlite() {
     local build="$work/build-sqlite"
     mkdir -p "$build"
+    # shellcheck disable=SC2086 # the flags are words
     (cd "$build" && step sqlite "$(source_dir sqlite3)/configure" --disable-tcl &&
-        step sqlite make -j"$jobs" sqlite3.c &&
-        step sqlite emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
-            -DSQLITE_DEFAULT_MEMSTATUS=0 -c sqlite3.c -o sqlite3.o &&
+        step sqlite make -j"$jobs" sqlite3.c OPT_FEATURE_FLAGS="$sqlite_flags" &&
+        step sqlite emcc $cflags $sqlite_flags -c sqlite3.c -o sqlite3.o &&
         step sqlite emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o &&
         cp sqlite3.h sqlite3ext.h "$prefix/include/")
 }
@@ -234,9 +277,8 @@ cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
 rm -rf "$work"
 echo "$stamp_input" >"$prefix/stamp"
-# Earlier builds of this script are of no more use.
-for old in "$cache"/*/stamp; do
-    [[ $old == "$prefix/stamp" ]] || rm -rf "$(dirname "$old")"
-done
+# Other clones and branches may still build with earlier versions of this script: only the
+# prefixes that no build has used for a week go.
+find "$cache" -mindepth 2 -maxdepth 2 -name stamp -mtime +7 -printf '%h\n' | xargs -r rm -rf
 say "done in $((SECONDS - start)) s"
 echo "$prefix"

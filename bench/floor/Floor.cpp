@@ -1,11 +1,15 @@
 // The least a window game can do: the game's window, one line of DejaVu Sans, presented once.
-// bench/run-process-bench.sh compares the game's start-up and memory with this.
+// bench/run-process-bench.sh compares the game's start-up and memory with this, and
+// bench/web/webslim.sh the web build's sizes and first frame with this built for the browser.
 //
 //   stillframe_floor                 draw one frame and quit
 //   stillframe_floor --loop SECONDS  redraw the same screen at 60 fps for that long, the CPU
 //                                    a still screen would cost without sleeping on input
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +64,14 @@ int main(int argc, char** argv) {
     const int textWidth = surface->w, textHeight = surface->h;
     SDL_FreeSurface(surface);
     Draw(renderer, text, textWidth, textHeight);
+#ifdef __EMSCRIPTEN__
+    // In a page (bench/web/webslim.sh) the frame stays on the canvas, and the page notes the
+    // moment as the game's web build does.
+    EM_ASM({
+        if (Module.onFirstFrame) Module.onFirstFrame();
+    });
+    return 0;
+#endif
     // The moment the benchmark compares with the game's own line.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -242,6 +242,37 @@ test('the first frame asks for consent, and the privacy link opens a tab apart',
   await policy.close();
 });
 
+test("the levels' pictures are fetched after the first frame, each once", async () => {
+  const pictures = fs
+    .readdirSync(path.join(content, 'pictures'), { recursive: true })
+    .filter((name) => name.endsWith('.png'));
+  await waitFor('every picture is fetched', async () => {
+    const state = await page.evaluate(() => ({
+      pending: Module.stillframePictures.pending(),
+      failed: Module.stillframePictures.failed,
+    }));
+    assert.deepEqual(state.failed, [], 'pictures not fetched');
+    return { done: state.pending === 0, ...state };
+  });
+  const requests = await page.evaluate(() => ({
+    firstFrameMs: Module.firstFrameMs,
+    pictures: performance
+      .getEntriesByType('resource')
+      .filter((entry) => entry.name.includes('/content/pictures/'))
+      .map((entry) => ({ name: new URL(entry.name).pathname, startTime: entry.startTime })),
+  }));
+  assert.equal(requests.pictures.length, pictures.length, 'a picture fetched twice or never');
+  for (const request of requests.pictures) {
+    // firstFrameMs is rounded to the millisecond.
+    assert.ok(request.startTime >= requests.firstFrameMs - 1, `${request.name} came first`);
+  }
+  const picturesBytes = pictures.reduce(
+    (sum, name) => sum + fs.statSync(path.join(content, 'pictures', name)).size,
+    0
+  );
+  assert.ok(fs.statSync(path.join(dist, 'game.data')).size < picturesBytes, 'pictures preloaded');
+});
+
 test('accepting is kept across a reload and a closed tab', async () => {
   const accept = menuButton(kAccept);
   const sample = await toPage(page, accept.sample.x, accept.sample.y);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The lean web build against bench/floor built for the browser, in one run: game.wasm gzipped
+# and brotli'd, everything a first visit fetches before the first frame (gzip, as a server
+# would send it), and page load to first frame in headless Chromium, game and floor alternating
+# for RUNS pairs (medians).
+#
+#   bench/web/webslim.sh [RUNS]      (default 9; builds with web/build.sh first)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-9}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+web/build.sh >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+prefix=$(web/build-libs.sh 2>/dev/null)
+dist=build-web/dist
+floor=build-web/floor
+scripts/ensure-packages.sh chromium >&2
+modules=$(scripts/web-node-modules.sh)
+
+# The floor with the game's flags and libraries, and the game's font at the same path.
+export NODE_PATH=/usr/share/nodejs
+rm -rf "$floor"
+mkdir -p "$floor"
+em++ -Oz -flto -fwasm-exceptions bench/floor/Floor.cpp -o "$floor/floor.js" \
+    -I"$prefix/include" -I"$prefix/include/SDL2" -L"$prefix/lib" -lSDL2_ttf -lfreetype -lSDL2 \
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+    --preload-file web/DejaVuSans-subset.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+    >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+cp bench/web/floor.html "$floor/index.html"
+
+gz() { gzip -9 -c "$1" | wc -c; }
+br() { node -e 'const z = require("zlib"); process.stdout.write(String(z.brotliCompressSync(
+    require("fs").readFileSync(process.argv[1]), { params: {
+    [z.constants.BROTLI_PARAM_QUALITY]: 11 } }).length))' "$1"; }
+fetched() {
+    local sum=0 file
+    for file in "$@"; do sum=$((sum + $(gz "$file"))); done
+    echo "$sum"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+kb() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+printf "%-36s %10s %10s %7s\n" "web (KB, ms)" "game" "floor" "ratio"
+row() { printf "%-36s %10s %10s %7s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
+row "game.wasm gzip KB" "$(kb "$(gz $dist/game.wasm)")" "$(kb "$(gz $floor/floor.wasm)")"
+row "game.wasm brotli KB" "$(kb "$(br $dist/game.wasm)")" "$(kb "$(br $floor/floor.wasm)")"
+game_first=$(fetched $dist/index.html $dist/game.js $dist/game.wasm $dist/game.data)
+floor_first=$(fetched $floor/index.html $floor/floor.js $floor/floor.wasm $floor/floor.data)
+row "fetched before first frame gzip KB" "$(kb "$game_first")" "$(kb "$floor_first")"
+pictures=$(find $dist/content -type f -print0 | xargs -0 cat | wc -c)
+echo "pictures fetched after the first frame: $(kb "$pictures") KB in $(find $dist/content -type f | wc -l) files"
+
+game_ms=() floor_ms=()
+for ((run = 0; run < runs; ++run)); do
+    game_ms+=("$(NODE_PATH="$modules/node_modules" node bench/web-bench.js "$dist" 1)")
+    floor_ms+=("$(NODE_PATH="$modules/node_modules" node bench/web-bench.js "$floor" 1)")
+done
+game_median=$(printf '%s\n' "${game_ms[@]}" | median)
+floor_median=$(printf '%s\n' "${floor_ms[@]}" | median)
+row "first frame ms (median of $runs)" "$game_median" "$floor_median"
+echo "  game: ${game_ms[*]}"
+echo "  floor: ${floor_ms[*]}"
