@@ -23,7 +23,8 @@ namespace stillframe {
 // the level select screen shows them (docs/content.md). Loading checks every level, loads its
 // pictures as sprites named by their paths, and adds the template "Databases" that the main
 // menu's layout places: a root tagged "GameController" with a SingleDatabases, and one child per
-// level, named as the level, whose LevelDatabase shares the level's record as it was read.
+// level, named as the level, whose LevelDatabase shares the level's record as it was read. A
+// record keeps its pictures' paths; their sprites are made when a screen first shows them.
 //
 //   engine::ContentLoader content(engine, folder);
 //   content.Load();
@@ -93,6 +94,8 @@ private:
     engine::ContentErrors& errors_;
     Pictures readPictures_;
     std::shared_ptr<const PictureSource> pictureSource_;
+    std::shared_ptr<const LevelPictureSource> pictures_;
+    std::shared_ptr<const LevelRecord::Texts> languageNames_;  // of the level read last
     std::vector<Level> levels_;
     std::unordered_set<std::string> names_;  // of levels_, to find a name taken twice
 };
