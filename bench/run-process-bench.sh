@@ -5,6 +5,7 @@
 #   - CPU of 10 s on a still main menu, against the floor redrawing its screen at 60 fps
 #
 #   bench/run-process-bench.sh [RUNS]      (default 9; BUILD_DIR=build-bench)
+#   - then bench/process/levels.sh: 10 / 1,000 / 10,000 levels, fresh and returning stores
 #
 # Builds a Release tree in BUILD_DIR first. The game's remote configuration is pointed at a
 # closed local port, so no figure waits on the network.
@@ -112,3 +113,4 @@ printf "%-34s %10s %10s %8s %8s\n" "peak memory (MB, median)" \
 printf "%-34s %10s %10s %8s %8s\n" "CPU of ${still_seconds} s still (% of a core)" "$game_cpu" \
     "$floor_cpu" "" "1.00"
 echo "(floor CPU: the same screen redrawn at 60 fps, as a loop that never sleeps on input would)"
+BUILD_DIR="$build" bench/process/levels.sh "$runs"
