@@ -5,7 +5,6 @@
 #   - CPU of 10 s on a still main menu, against the floor redrawing its screen at 60 fps
 #
 #   bench/run-process-bench.sh [RUNS]      (default 9; BUILD_DIR=build-bench)
-#   - then bench/process/levels.sh: 10 / 1,000 / 10,000 levels, fresh and returning stores
 #
 # Builds a Release tree in BUILD_DIR first. The game's remote configuration is pointed at a
 # closed local port, so no figure waits on the network.
