@@ -426,12 +426,13 @@ void LevelContent::CheckAcrossLevels() {
 }
 
 void LevelContent::AddTemplate() {
+    auto records = std::make_shared<SingleDatabases::Records>();
+    records->reserve(levels_.size());
+    for (const Level& level : levels_)
+        records->push_back(level.record);
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
-    root->Attach(std::make_unique<SingleDatabases>());
-    for (const Level& level : levels_) {
-        root->CreateChild(level.record->name).Attach(std::make_unique<LevelDatabase>(level.record));
-    }
+    root->Attach(std::make_unique<SingleDatabases>(std::move(records)));
     engine::Assets& assets = engine_.GetAssets();
     if (assets.FindTemplate(kTemplateName)) {
         errors_.Add(file_, "",

@@ -280,9 +280,9 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
 
     log.Clear();
     // As a screen asks for them; making the sprites reads nothing yet.
-    const auto& shown = engine.GetAssets()
-                            .FindTemplate("Databases")
-                            ->FindChild("Level_1_")
+    const auto& shown = engine.GetScene()
+                            .Instantiate(*engine.GetAssets().FindTemplate("Databases"))
+                            .FindChild("Level_1_")
                             ->GetComponent<LevelDatabase>()
                             ->Pictures();
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});

@@ -106,12 +106,15 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     ASSERT_NE(databases, nullptr);
     EXPECT_EQ(databases->Tag(), "GameController");
     EXPECT_NE(databases->GetComponent<SingleDatabases>(), nullptr);
-    EXPECT_EQ(ChildNames(*databases), (std::vector<std::string>{"Level_1_", "Level_2_"}));
+    // The template holds the records; the copy placed in a scene makes the level databases.
+    EXPECT_EQ(ChildNames(*databases), std::vector<std::string>{});
+    const GameObject& placed = engine.GetScene().Instantiate(*databases);
+    EXPECT_EQ(ChildNames(placed), (std::vector<std::string>{"Level_1_", "Level_2_"}));
 
     // The record holds the given keys as written, pictures as their paths; absent keys keep
     // the record's defaults, and the built-in alphabets and alike language names are one copy
     // for every level.
-    const LevelRecord& first = RecordOf(*databases, "Level_1_");
+    const LevelRecord& first = RecordOf(placed, "Level_1_");
     EXPECT_EQ(first.name, "Level_1_");
     EXPECT_EQ(first.titles,
               (std::vector<std::string>{"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S/LIST"}));
@@ -125,7 +128,7 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     EXPECT_EQ(first.solved, LevelRecord().solved);
     EXPECT_EQ(*first.latinAlphabet, BuiltInLatinAlphabet());
 
-    const LevelRecord& second = RecordOf(*databases, "Level_2_");
+    const LevelRecord& second = RecordOf(placed, "Level_2_");
     EXPECT_EQ(second.previewPaths, std::vector<std::string>{"pictures/level02/preview.png"});
     EXPECT_EQ(second.latinAlphabet, first.latinAlphabet);
     EXPECT_EQ(second.cyrillicAlphabet, first.cyrillicAlphabet);
@@ -145,7 +148,7 @@ TEST_F(LevelContentTest, PicturesAreWholeSpritesNamedByPathAtTheirTrueSize) {
     // for a layout to show.
     EXPECT_EQ(assets.FindSprite("pictures/level01/01.png"), nullptr);
     EXPECT_NE(assets.FindSprite("pictures/level02/preview.png"), nullptr);
-    const GameObject& databases = *assets.FindTemplate("Databases");
+    const GameObject& databases = engine.GetScene().Instantiate(*assets.FindTemplate("Databases"));
     const auto& first = *databases.FindChild("Level_1_")->GetComponent<LevelDatabase>();
     const auto& second = *databases.FindChild("Level_2_")->GetComponent<LevelDatabase>();
     EXPECT_EQ(SpriteNames(first.Pictures()),
@@ -239,13 +242,14 @@ TEST_F(LevelContentTest, TemplateCopyTakesTheObjectsOwnKeysOnTop) {
     EXPECT_NE(copy->GetComponent<SingleDatabases>(), nullptr);
     ASSERT_NE(copy->GetComponent<engine::UiText>(), nullptr);
     EXPECT_EQ(copy->GetComponent<engine::UiText>()->text, "hi");
-    EXPECT_EQ(ChildNames(*copy), (std::vector<std::string>{"Level_1_", "Footer"}));
+    // Hidden, it has not woken, so it has made no level databases yet.
+    EXPECT_EQ(ChildNames(*copy), std::vector<std::string>{"Footer"});
 
     // The template itself is untouched.
     const GameObject* original = engine.GetAssets().FindTemplate("Databases");
     EXPECT_EQ(original->Name(), "Databases");
     EXPECT_EQ(original->Tag(), "GameController");
-    EXPECT_EQ(ChildNames(*original), std::vector<std::string>{"Level_1_"});
+    EXPECT_EQ(ChildNames(*original), std::vector<std::string>{});
 }
 
 TEST_F(LevelContentTest, TemplateCopyFaultsNameFileAndObject) {

@@ -86,7 +86,9 @@ TEST_F(PictureFaultsTest, APictureBombIsRefusedByItsHeaderAndNeverDecoded) {
              stillframe::LevelContent(engine, folder).Load();
              // Its sprite is made when a screen first asks the level for its pictures.
              const GameObject* level =
-                 engine.GetAssets().FindTemplate("Databases")->FindChild("Level_1_");
+                 engine.GetScene()
+                     .Instantiate(*engine.GetAssets().FindTemplate("Databases"))
+                     .FindChild("Level_1_");
              level->GetComponent<stillframe::LevelDatabase>()->Pictures();
              return engine.GetAssets().FindTexture("pictures/good.png");
          }},
@@ -184,7 +186,9 @@ TEST_F(PictureFaultsTest, APictureThatCannotBeDecodedIsOneLineNamingItsFile) {
     platform.SetImageDecoder(&decoder);
     Engine engine{platform, KeyValueStore::InMemory(log), log};
     stillframe::LevelContent(engine, folder).Load();
-    const GameObject* level = engine.GetAssets().FindTemplate("Databases")->FindChild("Level_1_");
+    const GameObject* level = engine.GetScene()
+                                  .Instantiate(*engine.GetAssets().FindTemplate("Databases"))
+                                  .FindChild("Level_1_");
     level->GetComponent<stillframe::LevelDatabase>()->Pictures();
     const auto texture = engine.GetAssets().FindTexture("pictures/level01/01.png");
     ASSERT_TRUE(texture);
