@@ -86,9 +86,9 @@ GeneratedLevels::GeneratedLevels(int levels, std::filesystem::path folder)
 void GeneratedLevels::Write(int levels) {
     const fs::path shipped = BenchGame::kShippedContent;
     std::error_code error;
-    for (const char* part : {"clips", "layouts", "templates", "sounds"})
+    for (const char* part : {"clips", "images", "layouts", "templates", "sounds"})
         fs::copy(shipped / part, folder_ / part, fs::copy_options::recursive, error);
-    for (const char* file : {"screens.json", "settings.json"})
+    for (const char* file : {"images.json", "screens.json", "settings.json"})
         fs::copy_file(shipped / file, folder_ / file, error);
 
     std::ifstream in(shipped / "levels.json");

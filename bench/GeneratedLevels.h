@@ -4,7 +4,7 @@
 
 namespace stillframe {
 
-// A content folder of any number of levels, for measuring how loading grows: the shipped
+// A content folder of any number of levels, for measuring how loading grows: the shipped images,
 // screens, templates, clips, sounds and settings, and a levels.json of `levels` levels of 15
 // titles (the shipped titles over again), each title and level tile with a tiny picture of its
 // own. Written once into a temp folder, removed when this goes, or into a folder that stays.
