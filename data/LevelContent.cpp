@@ -164,10 +164,13 @@ std::string CheckedPicture(LevelReading& level, engine::Engine& engine,
     problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
                       : LevelChecks::PicturePathShapeProblem(path);
     if (!problem.empty()) return {};
+    // Nothing is looked up for a sprite made later: ten thousand levels' lookups in a table
+    // of their own size are felt at start.
+    if (!readNow && made == MadeWhen::Asked) return path;
     engine::Assets& assets = engine.GetAssets();
     if (assets.FindSprite(path)) return path;
     if (!readNow) {
-        if (made == MadeWhen::Loaded) AddDeferredPicture(assets, level.pictures, path);
+        AddDeferredPicture(assets, level.pictures, path);
         return path;
     }
     std::error_code code;
