@@ -73,12 +73,22 @@ bool WriteFile(const fs::path& file, const std::string& bytes) {
 
 GeneratedLevels::GeneratedLevels(int levels)
     : folder_(BenchGame::MakeTempFolder("stillframe-levels")) {
-    if (folder_.empty()) return;
+    if (!folder_.empty()) Write(levels);
+}
+
+GeneratedLevels::GeneratedLevels(int levels, std::filesystem::path folder)
+    : folder_(std::move(folder)), kept_(true) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (!error) Write(levels);
+}
+
+void GeneratedLevels::Write(int levels) {
     const fs::path shipped = BenchGame::kShippedContent;
     std::error_code error;
-    for (const char* part : {"clips", "layouts", "templates", "sounds"})
+    for (const char* part : {"clips", "images", "layouts", "templates", "sounds"})
         fs::copy(shipped / part, folder_ / part, fs::copy_options::recursive, error);
-    for (const char* file : {"screens.json", "settings.json"})
+    for (const char* file : {"images.json", "screens.json", "settings.json"})
         fs::copy_file(shipped / file, folder_ / file, error);
 
     std::ifstream in(shipped / "levels.json");
@@ -126,7 +136,7 @@ GeneratedLevels::GeneratedLevels(int levels)
 
 GeneratedLevels::~GeneratedLevels() {
     std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    if (!folder_.empty() && !kept_) fs::remove_all(folder_, ignored);
 }
 
 }  // namespace stillframe

@@ -4,15 +4,17 @@
 
 namespace stillframe {
 
-// A content folder of any number of levels, for measuring how loading grows: the shipped
+// A content folder of any number of levels, for measuring how loading grows: the shipped images,
 // screens, templates, clips, sounds and settings, and a levels.json of `levels` levels of 15
 // titles (the shipped titles over again), each title and level tile with a tiny picture of its
-// own. Written once into a temp folder, removed when this goes.
+// own. Written once into a temp folder, removed when this goes, or into a folder that stays.
 class GeneratedLevels {
 public:
     static constexpr int kTitlesPerLevel = 15;
 
     explicit GeneratedLevels(int levels);
+    // Into `folder`, made if it is not there, and kept.
+    GeneratedLevels(int levels, std::filesystem::path folder);
     ~GeneratedLevels();
     GeneratedLevels(const GeneratedLevels&) = delete;
     GeneratedLevels& operator=(const GeneratedLevels&) = delete;
@@ -22,7 +24,10 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
+    void Write(int levels);
+
     std::filesystem::path folder_;
+    bool kept_ = false;
     bool ready_ = false;
 };
 

@@ -56,7 +56,7 @@ void BM_ViewEveryPicture(benchmark::State& state) {
     engine::Engine& engine = game.Engine();
     std::vector<std::pair<std::string, int>> puzzles;
     stillframe::Levels(engine.GetScene()).ForEach([&](const stillframe::LevelDatabase& level) {
-        for (size_t picture = 0; picture < level.Record().pictures.size(); ++picture)
+        for (size_t picture = 0; picture < level.Titles().size(); ++picture)
             puzzles.emplace_back(level.Record().name, static_cast<int>(picture));
     });
     const double before = ResidentBytes();

@@ -114,3 +114,5 @@ printf "%-34s %10s %10s %8s %8s\n" "CPU of ${still_seconds} s still (% of a core
 echo "(floor CPU: the same screen redrawn at 60 fps, as a loop that never sleeps on input would)"
 # First frame, exit and peak memory on each renderer, and the close with sound open.
 BUILD_DIR="$build" bench/process/renderers.sh "$runs"
+# Ten, a thousand and ten thousand levels, from start to the level select, fresh and returning.
+BUILD_DIR="$build" bench/process/levels.sh "$runs"

@@ -137,59 +137,94 @@ std::shared_ptr<engine::Texture> DeferredPicture(
     return engine::Texture::Deferred(path, std::move(measure), std::move(decode));
 }
 
-// The sprite named by the picture's path, loaded now unless it already is; null, with the
-// reason in `problem`, when it cannot be. Read now, the file is checked and its size read at
-// once; for the game only what the path itself tells is checked here.
-LevelRecord::Picture LoadPicture(LevelReading& level, engine::Engine& engine,
-                                 const std::filesystem::path& folder, const std::string& path,
-                                 std::string& problem) {
+// The sprite of a picture read when first shown, added to the assets under its path.
+std::shared_ptr<const engine::Sprite> AddDeferredPicture(
+    engine::Assets& assets, const std::shared_ptr<const LevelContent::PictureSource>& source,
+    const std::string& path) {
+    std::shared_ptr<engine::Texture> texture = DeferredPicture(source, path);
+    auto sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, texture, {}, true});
+    assets.AddSprite(sprite);
+    assets.AddTexture(std::move(texture));
+    return sprite;
+}
+
+// When a picture's sprite is made for the game: the previews' at load, so that a layout may
+// show one by its path; the titles' when a screen first asks, so that ten thousand levels do
+// not hold a sprite and a texture for every title.
+enum class MadeWhen { Loaded, Asked };
+
+// A picture's path as the record keeps it: "" when the picture cannot be had, with the reason
+// told. Read now, the file is checked, its size read and its sprite added at once; for the game
+// only what the path itself tells is checked here.
+std::string CheckedPicture(LevelReading& level, engine::Engine& engine,
+                           const std::filesystem::path& folder, const std::string& path,
+                           MadeWhen made, std::string& problem) {
     const bool readNow = !level.pictures;
     // Checked before anything touches the file: a path out of the folder is never opened.
     problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
                       : LevelChecks::PicturePathShapeProblem(path);
-    if (!problem.empty()) return nullptr;
+    if (!problem.empty()) return {};
+    // Nothing is looked up for a sprite made later: ten thousand levels' lookups in a table
+    // of their own size are felt at start.
+    if (!readNow && made == MadeWhen::Asked) return path;
     engine::Assets& assets = engine.GetAssets();
-    if (auto loaded = assets.FindSprite(path)) return loaded;
-    std::shared_ptr<engine::Texture> texture;
-    if (readNow) {
-        std::error_code code;
-        const std::filesystem::path file = folder / path;
-        if (!std::filesystem::is_regular_file(file, code)) {
-            problem = Quoted(path) + " is missing";
-            return nullptr;
-        }
-        texture = engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
-        if (!texture) {
-            problem = Quoted(path) + " cannot be read as a picture";
-            return nullptr;
-        }
-    } else {
-        texture = DeferredPicture(level.pictures, path);
+    if (assets.FindSprite(path)) return path;
+    if (!readNow) {
+        AddDeferredPicture(assets, level.pictures, path);
+        return path;
+    }
+    std::error_code code;
+    const std::filesystem::path file = folder / path;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        problem = Quoted(path) + " is missing";
+        return {};
+    }
+    std::shared_ptr<engine::Texture> texture =
+        engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
+    if (!texture) {
+        problem = Quoted(path) + " cannot be read as a picture";
+        return {};
     }
     engine::Sprite sprite{path, texture, {}, true};
-    // A size already read is written down, as sprites cut from a sheet have theirs.
-    if (texture->HasSize()) sprite.rect = sprite.Area();
-    auto loaded = std::make_shared<const engine::Sprite>(std::move(sprite));
-    assets.AddSprite(loaded);
+    sprite.rect = sprite.Area();
+    assets.AddSprite(std::make_shared<const engine::Sprite>(std::move(sprite)));
     assets.AddTexture(std::move(texture));
-    return loaded;
+    return path;
 }
 
-// The pictures' sprites, in order, with null where a picture cannot be had.
-std::vector<LevelRecord::Picture> LoadPictures(LevelReading& level, engine::Engine& engine,
-                                               const std::filesystem::path& folder,
-                                               std::string_view key,
-                                               const std::vector<std::string>& paths) {
-    std::vector<LevelRecord::Picture> sprites;
-    sprites.reserve(paths.size());
+// The pictures' paths, in order, with "" where a picture cannot be had.
+std::vector<std::string> CheckedPictures(LevelReading& level, engine::Engine& engine,
+                                         const std::filesystem::path& folder, std::string_view key,
+                                         const std::vector<std::string>& paths, MadeWhen made) {
+    std::vector<std::string> kept;
+    kept.reserve(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         std::string problem;
-        auto sprite = LoadPicture(level, engine, folder, paths[i], problem);
-        if (!sprite) level.EntryError(key, i, std::move(problem));
-        sprites.push_back(std::move(sprite));
+        kept.push_back(CheckedPicture(level, engine, folder, paths[i], made, problem));
+        if (!problem.empty()) level.EntryError(key, i, std::move(problem));
     }
-    return sprites;
+    return kept;
 }
+
+// The sprites of the records of one load: those the load made, and the others when a screen
+// first asks for them.
+class LevelPictures : public LevelPictureSource {
+public:
+    explicit LevelPictures(std::shared_ptr<const LevelContent::PictureSource> deferred)
+        : deferred_(std::move(deferred)) {}
+
+    std::shared_ptr<const engine::Sprite> Sprite(const std::string& path) const override {
+        if (path.empty()) return nullptr;
+        engine::Assets& assets = engine::Engine::Current().GetAssets();
+        if (auto made = assets.FindSprite(path)) return made;
+        // Read now, every picture that can be had is made already.
+        if (!deferred_) return nullptr;
+        return AddDeferredPicture(assets, deferred_, path);
+    }
+
+private:
+    std::shared_ptr<const LevelContent::PictureSource> deferred_;
+};
 
 }  // namespace
 
@@ -223,6 +258,8 @@ void LevelContent::Load() {
                          ? nullptr
                          : std::make_shared<const PictureSource>(PictureSource{
                                engine_.GetPlatform(), engine_.GetLog(), folder_, file_});
+    pictures_ = std::make_shared<const LevelPictures>(pictureSource_);
+    languageNames_ = nullptr;
     const auto document = engine::ReadJsonFile(folder_ / kFile, file_, errors_);
     const Json* list =
         document ? engine::TopLevelList(*document, "levels", "levels", errors_, file_) : nullptr;
@@ -261,7 +298,12 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     out.shownNames = PerLanguage(reading, "nameOfLevel", names,
                                  names && !names->empty() ? names->front() : name);
     const auto languages = RequiredTexts(reading, "languagesName");
-    out.languageNames = PerLanguage(reading, "languagesName", languages, "");
+    LevelRecord::Texts languageNames = PerLanguage(reading, "languagesName", languages, "");
+    // Every level usually names the languages alike; those share one list.
+    if (!languageNames_ || *languageNames_ != languageNames)
+        languageNames_ = std::make_shared<const LevelRecord::Texts>(std::move(languageNames));
+    out.languageNames = languageNames_;
+    out.pictureSource = pictures_;
     CheckShownTexts(reading, "nameOfLevel", names);
     CheckShownTexts(reading, "languagesName", languages);
 
@@ -269,9 +311,10 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     if (previews && previews->empty()) {
         fields.KeyError("previewLevel", "is empty; the level select screen shows its entry 1");
     }
-    out.previews = LoadPictures(reading, engine_, folder_, "previewLevel",
-                                previews.value_or(std::vector<std::string>{}));
-    if (out.previews.empty()) out.previews.push_back(nullptr);
+    out.previewPaths =
+        CheckedPictures(reading, engine_, folder_, "previewLevel",
+                        previews.value_or(std::vector<std::string>{}), MadeWhen::Loaded);
+    if (out.previewPaths.empty()) out.previewPaths.emplace_back();
 
     for (const auto& [key, value] : kIntegers) {
         const LevelChecks::NumberRange range = LevelChecks::RangeOf(key);
@@ -303,9 +346,10 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
         russianTitles.push_back(words[i]);
 
     // Every picture is checked, those beyond the titles too; the screens get one per title.
-    out.pictures = LoadPictures(reading, engine_, folder_, "image",
-                                pictures.value_or(std::vector<std::string>{}));
-    out.pictures.resize(words.size());
+    out.picturePaths =
+        CheckedPictures(reading, engine_, folder_, "image",
+                        pictures.value_or(std::vector<std::string>{}), MadeWhen::Asked);
+    out.picturePaths.resize(words.size());
 
     if (const Json* solved = fields.Get("solvedWords")) {
         const bool flags =
@@ -332,7 +376,7 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
         if (!fields.Read(key, letters)) continue;
         const std::string problem = LevelChecks::AlphabetProblem(letters);
         if (problem.empty()) {
-            out.*alphabet = std::move(letters);
+            out.*alphabet = std::make_shared<const LevelRecord::Texts>(std::move(letters));
         } else {
             fields.KeyError(key, problem + "; the built-in one is used");
         }
@@ -385,12 +429,13 @@ void LevelContent::CheckAcrossLevels() {
 }
 
 void LevelContent::AddTemplate() {
+    auto records = std::make_shared<SingleDatabases::Records>();
+    records->reserve(levels_.size());
+    for (const Level& level : levels_)
+        records->push_back(level.record);
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
-    root->Attach(std::make_unique<SingleDatabases>());
-    for (const Level& level : levels_) {
-        root->CreateChild(level.record->name).Attach(std::make_unique<LevelDatabase>(level.record));
-    }
+    root->Attach(std::make_unique<SingleDatabases>(std::move(records)));
     engine::Assets& assets = engine_.GetAssets();
     if (assets.FindTemplate(kTemplateName)) {
         errors_.Add(file_, "",

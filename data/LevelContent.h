@@ -22,8 +22,10 @@ namespace stillframe {
 // The quiz content, levels.json of the content folder: {"levels": [LEVEL, ...]}, in the order
 // the level select screen shows them (docs/content.md). Loading checks every level, loads its
 // pictures as sprites named by their paths, and adds the template "Databases" that the main
-// menu's layout places: a root tagged "GameController" with a SingleDatabases, and one child per
-// level, named as the level, whose LevelDatabase shares the level's record as it was read.
+// menu's layout places: a root tagged "GameController" whose SingleDatabases holds the levels'
+// records as they were read; the copy the main menu keeps makes one child per level, named as
+// the level, whose LevelDatabase shares its record. A record keeps its pictures' paths; their
+// sprites are made when a screen first shows them.
 //
 //   engine::ContentLoader content(engine, folder);
 //   content.Load();
@@ -72,7 +74,7 @@ public:
         std::filesystem::path folder;
         std::string levelsFile;  // "content/levels.json", for its error lines
     };
-    // The levels in the template, and their titles.
+    // The levels the template holds, and their titles.
     size_t LevelCount() const { return levels_.size(); }
     size_t TitleCount() const;
 
@@ -93,6 +95,8 @@ private:
     engine::ContentErrors& errors_;
     Pictures readPictures_;
     std::shared_ptr<const PictureSource> pictureSource_;
+    std::shared_ptr<const LevelPictureSource> pictures_;
+    std::shared_ptr<const LevelRecord::Texts> languageNames_;  // of the level read last
     std::vector<Level> levels_;
     std::unordered_set<std::string> names_;  // of levels_, to find a name taken twice
 };

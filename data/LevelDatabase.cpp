@@ -15,6 +15,15 @@ const std::shared_ptr<const LevelRecord>& DefaultRecord() {
     return kDefault;
 }
 
+std::vector<LevelDatabase::Picture> MakePictures(const LevelRecord& record,
+                                                 const std::vector<std::string>& paths) {
+    std::vector<LevelDatabase::Picture> pictures(paths.size());
+    if (!record.pictureSource) return pictures;
+    for (size_t i = 0; i < paths.size(); ++i)
+        pictures[i] = record.pictureSource->Sprite(paths[i]);
+    return pictures;
+}
+
 }  // namespace
 
 const engine::BehaviourClass& LevelDatabase::Class() {
@@ -28,12 +37,22 @@ LevelDatabase::LevelDatabase(std::shared_ptr<const LevelRecord> record)
     : record_(record ? std::move(record) : DefaultRecord()), solved_(record_->solved) {}
 
 std::unique_ptr<engine::Component> LevelDatabase::Clone() const {
-    // A copy starts from the authored flags, as the template does; the record is shared, so a
-    // thousand levels' copies copy nothing of their content.
+    // A copy starts from the authored flags; the record is shared, so a copy copies nothing of
+    // the level's content.
     auto copy = std::make_unique<LevelDatabase>(record_);
     copy->ShareFields(*this);
     copy->SetEnabled(Enabled());
     return copy;
+}
+
+const std::vector<LevelDatabase::Picture>& LevelDatabase::Pictures() const {
+    if (!pictures_) pictures_ = MakePictures(*record_, record_->picturePaths);
+    return *pictures_;
+}
+
+const std::vector<LevelDatabase::Picture>& LevelDatabase::Previews() const {
+    if (!previews_) previews_ = MakePictures(*record_, record_->previewPaths);
+    return *previews_;
 }
 
 void LevelDatabase::Awake() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@
 namespace stillframe {
 
 // One level in play: its record, shared and never changed, and the player's solved flags, kept
-// in step with the store. The record comes from the level reader (LevelContent); a copy of the
-// template shares it. When the database wakes it runs its creation-time set-up against the
-// store: the first run's hint balance and flags, and flags evened out to the level's titles.
+// in step with the store. The record comes from the level reader (LevelContent). When the
+// database wakes it runs its creation-time set-up against the store: the first run's hint
+// balance and flags, and flags evened out to the level's titles. Its pictures' sprites are
+// made when a screen first asks for them.
 class LevelDatabase : public engine::BehaviourOf<LevelDatabase> {
 public:
     static constexpr std::string_view kTypeName = "LevelDatabase";
@@ -39,19 +41,19 @@ public:
     // The titles as spelled in every language but Russian, and in Russian, by title index.
     const std::vector<std::string>& Titles() const { return record_->titles; }
     const std::vector<std::string>& RussianTitles() const { return record_->russianTitles; }
-    const std::vector<Picture>& Pictures() const { return record_->pictures; }
+    const std::vector<Picture>& Pictures() const;
     // The level select shows entry 1.
-    const std::vector<Picture>& Previews() const { return record_->previews; }
+    const std::vector<Picture>& Previews() const;
     // One flag per title, kept in step with the store.
     const std::vector<bool>& Solved() const { return solved_; }
     int StartHints() const { return record_->startHints; }
     int RewardHints() const { return record_->rewardHints; }
     int RevealLetterCost() const { return record_->revealLetterCost; }
     int SolveTitleCost() const { return record_->solveTitleCost; }
-    const std::vector<std::string>& LanguageNames() const { return record_->languageNames; }
+    const std::vector<std::string>& LanguageNames() const { return *record_->languageNames; }
     // The filler letters of the letter pool.
-    const std::vector<std::string>& LatinAlphabet() const { return record_->latinAlphabet; }
-    const std::vector<std::string>& CyrillicAlphabet() const { return record_->cyrillicAlphabet; }
+    const std::vector<std::string>& LatinAlphabet() const { return *record_->latinAlphabet; }
+    const std::vector<std::string>& CyrillicAlphabet() const { return *record_->cyrillicAlphabet; }
 
     // Marks a title solved or not in memory; a title the level does not have is passed over.
     // Storing the flags is the caller's step.
@@ -68,6 +70,8 @@ private:
 
     std::shared_ptr<const LevelRecord> record_;
     std::vector<bool> solved_;
+    // Made on first use, one per path of the record.
+    mutable std::optional<std::vector<Picture>> pictures_, previews_;
 };
 
 }  // namespace stillframe

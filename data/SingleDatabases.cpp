@@ -1,5 +1,6 @@
 #include "data/SingleDatabases.h"
 
+#include "data/LevelDatabase.h"
 #include "engine/core/Engine.h"
 
 namespace stillframe {
@@ -9,15 +10,32 @@ const engine::BehaviourClass& SingleDatabases::Class() {
     return kClass;
 }
 
+SingleDatabases::SingleDatabases(std::shared_ptr<const Records> levels)
+    : levels_(std::move(levels)) {}
+
+std::unique_ptr<engine::Component> SingleDatabases::Clone() const {
+    auto copy = std::make_unique<SingleDatabases>(levels_);
+    copy->ShareFields(*this);
+    copy->SetEnabled(Enabled());
+    return copy;
+}
+
 void SingleDatabases::Awake() {
     live_ = true;
     engine::Scene& scene = *Object().GetScene();
     scene.DontDestroyOnLoad(Object());
     // Every visit of the main menu brings another copy; the first one holds this run's solved
-    // flags, so the newcomer goes. Destroying takes its level databases out of every hook at
-    // once: they never run their set-up, which is what we want, since the survivor's flags
-    // are the ones in memory.
-    if (LiveCount(scene) >= 2) scene.Destroy(Object());
+    // flags, so the newcomer goes before it makes any level database: the survivor's flags are
+    // the ones in memory.
+    if (LiveCount(scene) >= 2) {
+        scene.Destroy(Object());
+        return;
+    }
+    // Each wakes as it joins, in order, and runs its set-up against the store.
+    if (levels_) {
+        for (const auto& level : *levels_)
+            Object().CreateChild(level->name).Attach(std::make_unique<LevelDatabase>(level));
+    }
 }
 
 void SingleDatabases::OnDestroy() {

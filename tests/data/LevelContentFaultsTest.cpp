@@ -279,6 +279,13 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
                                                 R"(content folder; files must be inside it)"});
 
     log.Clear();
+    // As a screen asks for them; making the sprites reads nothing yet.
+    const auto& shown = engine.GetScene()
+                            .Instantiate(*engine.GetAssets().FindTemplate("Databases"))
+                            .FindChild("Level_1_")
+                            ->GetComponent<LevelDatabase>()
+                            ->Pictures();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     const struct {
         const char* path;
         std::string error;  // the line told when it is first needed; none for a sound one
@@ -289,10 +296,12 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
         {"pictures/link.png", kFile + R"("pictures/link.png" leads out of the content )"
                                       R"(folder; files must be inside it)"},
     };
-    for (const auto& picture : pictures) {
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const auto& picture = pictures[i];
         SCOPED_TRACE(picture.path);
-        const auto sprite = engine.GetAssets().FindSprite(picture.path);
+        const auto sprite = shown[i];
         ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite, engine.GetAssets().FindSprite(picture.path));
         const engine::Rect area = sprite->Area();
         const auto expected = picture.error.empty() ? std::vector<std::string>{}
                                                     : std::vector<std::string>{picture.error};

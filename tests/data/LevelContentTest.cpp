@@ -106,28 +106,33 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     ASSERT_NE(databases, nullptr);
     EXPECT_EQ(databases->Tag(), "GameController");
     EXPECT_NE(databases->GetComponent<SingleDatabases>(), nullptr);
-    EXPECT_EQ(ChildNames(*databases), (std::vector<std::string>{"Level_1_", "Level_2_"}));
+    // The template holds the records; the copy placed in a scene makes the level databases.
+    EXPECT_EQ(ChildNames(*databases), std::vector<std::string>{});
+    const GameObject& placed = engine.GetScene().Instantiate(*databases);
+    EXPECT_EQ(ChildNames(placed), (std::vector<std::string>{"Level_1_", "Level_2_"}));
 
-    // The record holds the given keys as written, pictures as the sprites named by their
-    // paths; absent keys keep the record's defaults.
-    const LevelRecord& first = RecordOf(*databases, "Level_1_");
+    // The record holds the given keys as written, pictures as their paths; absent keys keep
+    // the record's defaults, and the built-in alphabets and alike language names are one copy
+    // for every level.
+    const LevelRecord& first = RecordOf(placed, "Level_1_");
     EXPECT_EQ(first.name, "Level_1_");
     EXPECT_EQ(first.titles,
               (std::vector<std::string>{"TITANIC", "THE GODFATHER/PART II", "SCHINDLER`S/LIST"}));
     EXPECT_EQ(first.russianTitles[1], "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ II");
-    EXPECT_EQ(SpriteNames(first.pictures),
+    EXPECT_EQ(first.picturePaths,
               (std::vector<std::string>{"pictures/level01/01.png", "pictures/level01/02.png",
                                         "pictures/level01/03.png"}));
-    EXPECT_EQ(first.pictures[0], engine.GetAssets().FindSprite("pictures/level01/01.png"));
     EXPECT_EQ(first.shownNames[8], "SEVİYE 1");
     EXPECT_EQ(first.startHints, 10);
     EXPECT_EQ(first.rewardHints, LevelRecord().rewardHints);
     EXPECT_EQ(first.solved, LevelRecord().solved);
-    EXPECT_EQ(first.latinAlphabet, BuiltInLatinAlphabet());
+    EXPECT_EQ(*first.latinAlphabet, BuiltInLatinAlphabet());
 
-    const LevelRecord& second = RecordOf(*databases, "Level_2_");
-    EXPECT_EQ(SpriteNames(second.previews),
-              std::vector<std::string>{"pictures/level02/preview.png"});
+    const LevelRecord& second = RecordOf(placed, "Level_2_");
+    EXPECT_EQ(second.previewPaths, std::vector<std::string>{"pictures/level02/preview.png"});
+    EXPECT_EQ(second.latinAlphabet, first.latinAlphabet);
+    EXPECT_EQ(second.cyrillicAlphabet, first.cyrillicAlphabet);
+    EXPECT_EQ(second.languageNames, first.languageNames);
     EXPECT_EQ(second.solved, (std::vector<bool>{true, false}));
     EXPECT_EQ(second.titlesToUnlock, 2);
     EXPECT_EQ(second.rewardHints, 2);
@@ -138,18 +143,32 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
 TEST_F(LevelContentTest, PicturesAreWholeSpritesNamedByPathAtTheirTrueSize) {
     LoadContent(kBasic);
     const engine::Assets& assets = engine.GetAssets();
+    // Nothing of a title's picture is made at start: its sprite when a screen first asks for
+    // it, the file's size when something first needs it. A preview's sprite is there at once,
+    // for a layout to show.
+    EXPECT_EQ(assets.FindSprite("pictures/level01/01.png"), nullptr);
+    EXPECT_NE(assets.FindSprite("pictures/level02/preview.png"), nullptr);
+    const GameObject& databases = engine.GetScene().Instantiate(*assets.FindTemplate("Databases"));
+    const auto& first = *databases.FindChild("Level_1_")->GetComponent<LevelDatabase>();
+    const auto& second = *databases.FindChild("Level_2_")->GetComponent<LevelDatabase>();
+    EXPECT_EQ(SpriteNames(first.Pictures()),
+              (std::vector<std::string>{"pictures/level01/01.png", "pictures/level01/02.png",
+                                        "pictures/level01/03.png"}));
+    EXPECT_EQ(SpriteNames(second.Previews()),
+              std::vector<std::string>{"pictures/level02/preview.png"});
     const struct {
         const char* path;
+        LevelRecord::Picture made;
         float width, height;
-    } pictures[] = {{"pictures/level01/01.png", 8, 5},
-                    {"pictures/level01/02.png", 5, 8},
-                    {"pictures/level02/preview.png", 6, 4}};
+    } pictures[] = {{"pictures/level01/01.png", first.Pictures()[0], 8, 5},
+                    {"pictures/level01/02.png", first.Pictures()[1], 5, 8},
+                    {"pictures/level02/preview.png", second.Previews()[0], 6, 4}};
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.path);
         const auto sprite = assets.FindSprite(picture.path);
         ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite, picture.made);
         ASSERT_NE(sprite->texture, nullptr);
-        // Nothing of the file is read at start; its size, when something first asks.
         EXPECT_FALSE(sprite->texture->HasSize());
         EXPECT_EQ(sprite->Area(), (engine::Rect{0, 0, picture.width, picture.height}));
         EXPECT_EQ(sprite->texture->Width(), static_cast<int>(picture.width));
@@ -223,13 +242,14 @@ TEST_F(LevelContentTest, TemplateCopyTakesTheObjectsOwnKeysOnTop) {
     EXPECT_NE(copy->GetComponent<SingleDatabases>(), nullptr);
     ASSERT_NE(copy->GetComponent<engine::UiText>(), nullptr);
     EXPECT_EQ(copy->GetComponent<engine::UiText>()->text, "hi");
-    EXPECT_EQ(ChildNames(*copy), (std::vector<std::string>{"Level_1_", "Footer"}));
+    // Hidden, it has not woken, so it has made no level databases yet.
+    EXPECT_EQ(ChildNames(*copy), std::vector<std::string>{"Footer"});
 
     // The template itself is untouched.
     const GameObject* original = engine.GetAssets().FindTemplate("Databases");
     EXPECT_EQ(original->Name(), "Databases");
     EXPECT_EQ(original->Tag(), "GameController");
-    EXPECT_EQ(ChildNames(*original), std::vector<std::string>{"Level_1_"});
+    EXPECT_EQ(ChildNames(*original), std::vector<std::string>{});
 }
 
 TEST_F(LevelContentTest, TemplateCopyFaultsNameFileAndObject) {

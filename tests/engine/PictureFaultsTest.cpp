@@ -12,6 +12,7 @@
 #include "app/Behaviours.h"
 #include "app/ContentValidation.h"
 #include "data/LevelContent.h"
+#include "data/LevelDatabase.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -83,6 +84,12 @@ TEST_F(PictureFaultsTest, APictureBombIsRefusedByItsHeaderAndNeverDecoded) {
         {"a level picture, when shown", "levels-pictures", "pictures/good.png",
          [](Engine& engine, const fs::path& folder) {
              stillframe::LevelContent(engine, folder).Load();
+             // Its sprite is made when a screen first asks the level for its pictures.
+             const GameObject* level =
+                 engine.GetScene()
+                     .Instantiate(*engine.GetAssets().FindTemplate("Databases"))
+                     .FindChild("Level_1_");
+             level->GetComponent<stillframe::LevelDatabase>()->Pictures();
              return engine.GetAssets().FindTexture("pictures/good.png");
          }},
         {"a level picture, read at once", "levels-pictures", "pictures/preview.png",
@@ -179,6 +186,10 @@ TEST_F(PictureFaultsTest, APictureThatCannotBeDecodedIsOneLineNamingItsFile) {
     platform.SetImageDecoder(&decoder);
     Engine engine{platform, KeyValueStore::InMemory(log), log};
     stillframe::LevelContent(engine, folder).Load();
+    const GameObject* level = engine.GetScene()
+                                  .Instantiate(*engine.GetAssets().FindTemplate("Databases"))
+                                  .FindChild("Level_1_");
+    level->GetComponent<stillframe::LevelDatabase>()->Pictures();
     const auto texture = engine.GetAssets().FindTexture("pictures/level01/01.png");
     ASSERT_TRUE(texture);
     log.Clear();
