@@ -19,8 +19,10 @@
 
 namespace engine {
 
+class Animation;
 class BoxCollider2D;
 class KeyValueStore;
+class ParticleSystem;
 class Platform;
 
 // Builds a screen's objects into the scene; false when its layout could not be built.
@@ -134,6 +136,9 @@ private:
     float deltaTime_ = 0;
     long frameCount_ = 0;
     std::vector<Service> services_;
+    // AdvanceEffects' lists, kept so a frame allocates nothing for them.
+    std::vector<Animation*> movingAnimations_;
+    std::vector<ParticleSystem*> movingParticles_;
     int lastServiceId_ = 0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Animation.h"
 #include "engine/core/BoxCollider2D.h"
+#include "engine/core/ParticleSystem.h"
 #include "engine/routine/RoutineRunner.h"
 
 namespace engine {
@@ -46,8 +48,26 @@ GameObject& Scene::CreateRoot(std::string name) {
 }
 
 void Scene::AttachSubtree(GameObject& subtree) {
-    WalkTree(subtree, [&](GameObject& object) { object.scene_ = this; });
+    WalkTree(subtree, [&](GameObject& object) {
+        object.scene_ = this;
+        for (const auto& component : object.Components())
+            Register(*component);
+    });
     Wake(subtree);
+}
+
+void Scene::Register(Component& component) {
+    if (auto* animation = component.As<Animation>()) {
+        animations_.push_back(animation);
+    } else if (auto* system = component.As<ParticleSystem>()) {
+        particleSystems_.push_back(system);
+    }
+}
+
+void Scene::ForgetDestroyedEffects() {
+    std::erase_if(animations_, [](Animation* each) { return each->Object().IsDestroyed(); });
+    std::erase_if(particleSystems_,
+                  [](ParticleSystem* each) { return each->Object().IsDestroyed(); });
 }
 
 void Scene::Wake(GameObject& subtree) {
@@ -98,6 +118,7 @@ void Scene::OnComponentEnabledChanged(Component& component) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    Register(component);
     if (!component.Object().ActiveInHierarchy()) return;
     component.awoken_ = true;
     component.Awake();
@@ -155,6 +176,7 @@ void Scene::MarkDestroyed(GameObject& object) {
     Sleep(object);
     WalkTree(object, [](GameObject& each) {
         each.destroyed_ = true;
+        each.activeInHierarchy_ = false;
         each.lifetime_->alive = false;
     });
     for (Component* component : components) {
@@ -168,6 +190,8 @@ void Scene::FreeDestroyed() {
     // Freeing runs destructors only; no hook runs here, so nothing is added meanwhile.
     std::vector<GameObject*> pending;
     pending.swap(pendingFree_);
+    if (pending.empty()) return;
+    ForgetDestroyedEffects();
 
     for (GameObject* object : pending) {
         // A destroyed ancestor frees this one with itself.
