@@ -165,6 +165,22 @@ TEST_F(OffscreenDrawingTest, APopupsDimmingLayerDarkensWhatIsBehindIt) {
     EXPECT_EQ(Hex(offscreen_.PixelAt(540, 1400)), Hex(kWhite));
 }
 
+// Plain rects in a row are drawn together, by colour where they can be; what comes later still
+// lies on top.
+TEST_F(OffscreenDrawingTest, RectsDrawnTogetherKeepTheirOrder) {
+    Image(*canvas_, 540, 960, 600, 600, {1, 0, 0, 1});
+    Image(*canvas_, 390, 960, 300, 600, {0, 0, 1, 1});
+    Image(*canvas_, 390, 960, 100, 100, {1, 0, 0, 1});
+    Image(*canvas_, 690, 960, 100, 100, {0, 1, 0, 0.5f});
+    Draw(offscreen_);
+    EXPECT_EQ(Hex(offscreen_.PixelAt(390, 960)), Hex(kRed));
+    EXPECT_EQ(Hex(offscreen_.PixelAt(390, 800)), Hex(kBlue));
+    EXPECT_EQ(Hex(offscreen_.PixelAt(690, 800)), Hex(kRed));
+    const uint32_t mixed = offscreen_.PixelAt(690, 960);
+    EXPECT_NEAR(static_cast<int>(mixed >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xff), 128, 2);
+}
+
 TEST_F(OffscreenDrawingTest, ACanvasGroupFadesItsWholeSubtree) {
     GameObject& group = canvas_->CreateChild("Group");
     auto& fade = group.AddComponent<engine::CanvasGroup>();

@@ -11,12 +11,18 @@ namespace engine {
 
 namespace {
 
+constexpr float kRadiansPerDegree = 0.0174532925f;
+
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
 SDL_Color ToSdl(const Color& color) {
     return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+}
+
+bool IsRect(const DrawItem& item) {
+    return item.kind == DrawKind::Rect;
 }
 
 void Tint(SDL_Texture* texture, const Color& color) {
@@ -41,21 +47,14 @@ void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, Log& log)
     : renderer_(renderer), log_(log), text_(renderer, fontFile, log) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (white_) {
-        const Uint32 pixel = 0xffffffffu;
-        SDL_UpdateTexture(white_, nullptr, &pixel, sizeof pixel);
-        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-    } else {
-        log_.Error(std::string("Shapes cannot be drawn: ") + SDL_GetError());
-    }
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, uploaded] : textures_) {
         if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
     }
-    if (white_) SDL_DestroyTexture(white_);
 }
 
 SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture, int width,
@@ -111,6 +110,79 @@ void SdlRenderer::ForgetDroppedTextures() {
     });
 }
 
+void SdlRenderer::AddQuad(const DrawItem& item, const Letterbox& area) {
+    const float scale = area.scale;
+    const SDL_Color color = ToSdl(item.color);
+    const float halfWidth = item.rect.width * scale / 2;
+    const float halfHeight = item.rect.height * scale / 2;
+    const float centreX = area.x + item.rect.x * scale + halfWidth;
+    const float centreY = area.y + item.rect.y * scale + halfHeight;
+    // Counter-clockwise as the player sees it, on a screen whose y runs down.
+    const float radians = item.rotation * kRadiansPerDegree;
+    const float cosine = std::cos(radians), sine = std::sin(radians);
+    const int first = static_cast<int>(vertices_.size());
+    const float corners[4][2] = {{-halfWidth, -halfHeight},
+                                 {halfWidth, -halfHeight},
+                                 {halfWidth, halfHeight},
+                                 {-halfWidth, halfHeight}};
+    for (const auto& corner : corners) {
+        const float x = corner[0], y = corner[1];
+        vertices_.push_back(
+            {{centreX + x * cosine + y * sine, centreY - x * sine + y * cosine}, color, {0, 0}});
+    }
+    for (const int corner : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(first + corner);
+}
+
+void SdlRenderer::DrawQuads() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::DrawRects(const std::vector<DrawItem>& items, size_t begin, size_t end,
+                            const Letterbox& area) {
+    if (!software_) {
+        // The accelerated renderers take the whole run, turned rects too, as one batch of
+        // coloured triangles.
+        for (size_t i = begin; i < end; ++i)
+            AddQuad(items[i], area);
+        DrawQuads();
+        return;
+    }
+    // The software renderer fills plain rects fastest, opaque ones without blending; a run of
+    // one colour is one call.
+    const float scale = area.scale;
+    for (size_t i = begin; i < end;) {
+        if (items[i].rotation != 0) {
+            AddQuad(items[i], area);
+            DrawQuads();
+            ++i;
+            continue;
+        }
+        const SDL_Color color = ToSdl(items[i].color);
+        fills_.clear();
+        size_t next = i;
+        for (; next < end && items[next].rotation == 0; ++next) {
+            const SDL_Color each = ToSdl(items[next].color);
+            if (each.r != color.r || each.g != color.g || each.b != color.b || each.a != color.a)
+                break;
+            const Rect& rect = items[next].rect;
+            fills_.push_back({area.x + rect.x * scale, area.y + rect.y * scale, rect.width * scale,
+                              rect.height * scale});
+        }
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectsF(renderer_, fills_.data(), static_cast<int>(fills_.size()));
+        i = next;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -125,16 +197,26 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
     SDL_RenderSetClipRect(renderer_, &game);
     const SDL_Color clear = ToSdl(frame.clear);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &game);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const DrawItem& item : frame.items) {
+    const auto& items = frame.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (IsRect(item)) {
+            // A run of rects (a popup's panels, a burst's sparks) goes to the renderer at once.
+            size_t end = i + 1;
+            while (end < items.size() && IsRect(items[end]))
+                ++end;
+            DrawRects(items, i, end, area);
+            i = end - 1;
+            continue;
+        }
         const SDL_FRect destination{area.x + item.rect.x * scale, area.y + item.rect.y * scale,
                                     item.rect.width * scale, item.rect.height * scale};
         switch (item.kind) {
             case DrawKind::Rect:
-                if (!white_) break;
-                Tint(white_, item.color);
-                Copy(renderer_, white_, nullptr, destination, item.rotation);
                 break;
             case DrawKind::Image: {
                 if (!item.texture || item.source.width <= 0 || item.source.height <= 0) break;

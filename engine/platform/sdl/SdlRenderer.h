@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/DrawList.h"
 #include "engine/platform/Letterbox.h"
@@ -15,8 +16,8 @@ namespace engine {
 
 class Log;
 
-// Draws a DrawList with an SDL_Renderer (a window's or a software one on a surface): rects,
-// textures tinted by their colour, turned about their centre, and texts.
+// Draws a DrawList with an SDL_Renderer (a window's or a software one on a surface): rects as
+// fills, textures tinted by their colour, turned about their centre, and texts.
 class SdlRenderer {
 public:
     // The renderer stays the caller's and must outlive this.
@@ -39,10 +40,20 @@ private:
     // The texture uploaded with at least width × height pixels for the whole of it.
     SDL_Texture* TextureOf(const std::shared_ptr<const Texture>& texture, int width, int height);
     void ForgetDroppedTextures();
+    // Rect items begin to end, all of them rects, as fills or as coloured triangles.
+    void DrawRects(const std::vector<DrawItem>& items, size_t begin, size_t end,
+                   const Letterbox& area);
+    // Adds the rect's two triangles to the batch that DrawQuads draws and empties.
+    void AddQuad(const DrawItem& item, const Letterbox& area);
+    void DrawQuads();
 
     SDL_Renderer* renderer_;
     Log& log_;
-    SDL_Texture* white_ = nullptr;  // one white pixel: rects are drawn as textures so they turn
+    // SDL's own rasteriser, which fills plain rects far faster than it draws triangles.
+    bool software_ = false;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_FRect> fills_;
     SdlText text_;
     std::unordered_map<const Texture*, Uploaded> textures_;
 };
