@@ -69,8 +69,9 @@ public:
 
 protected:
     Component() = default;
-    explicit Component(const void* classId) : classId_(classId) {}
-    Component(const Component& other) : classId_(other.classId_), enabled_(other.enabled_) {}
+    Component(const void* classId, bool frameHooks) : classId_(classId), frameHooks_(frameHooks) {}
+    Component(const Component& other)
+        : classId_(other.classId_), frameHooks_(other.frameHooks_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     void SetClassId(const void* classId) { classId_ = classId; }
 
@@ -87,6 +88,8 @@ private:
 
     GameObject* object_ = nullptr;
     const void* classId_ = nullptr;
+    // Whether Start and Update may do anything; the data components' do not.
+    bool frameHooks_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -101,7 +104,8 @@ class ComponentOf : public Component {
 public:
     using ExactClass = T;
 
-    ComponentOf() : Component(&ComponentClass<T>::id) {}
+    // Data components have no start or every-frame work.
+    ComponentOf() : Component(&ComponentClass<T>::id, false) {}
     ComponentOf(const ComponentOf& other) = default;
 
     std::string_view TypeName() const override { return T::kTypeName; }

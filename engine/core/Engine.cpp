@@ -96,7 +96,7 @@ void Engine::RunFrame() {
     GameObject* owner = TopModal(scene_);
     tapOwned_ = owner != nullptr;
     tapOwner_ = owner ? owner->GetHandle() : Handle<GameObject>{};
-    deltaTime_ = platform_.FrameDelta();
+    deltaTime_ = platform_.FrameDelta() * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
 

@@ -57,6 +57,7 @@ void Scene::AttachSubtree(GameObject& subtree) {
 }
 
 void Scene::Register(Component& component) {
+    hookedStale_ = true;
     if (auto* animation = component.As<Animation>()) {
         animations_.push_back(animation);
     } else if (auto* system = component.As<ParticleSystem>()) {
@@ -192,6 +193,7 @@ void Scene::FreeDestroyed() {
     pending.swap(pendingFree_);
     if (pending.empty()) return;
     ForgetDestroyedEffects();
+    hookedStale_ = true;
 
     for (GameObject* object : pending) {
         // A destroyed ancestor frees this one with itself.
@@ -237,27 +239,27 @@ void Scene::Clear() {
     delayed_.clear();
 }
 
-std::vector<Component*> Scene::ComponentsInTreeOrder() const {
-    std::vector<Component*> components;
-    for (const auto& root : roots_) {
-        WalkTree(*root, [&](GameObject& object) {
-            for (const auto& component : object.Components())
-                components.push_back(component.get());
-        });
-    }
-    return components;
-}
-
 void Scene::RunStartAndUpdate() {
     WalkGuard guard(*this);
-    const std::vector<Component*> components = ComponentsInTreeOrder();
-    for (Component* component : components) {
+    // Components added by this frame's hooks wait for the next frame, as they always have.
+    if (hookedStale_) {
+        hooked_.clear();
+        for (const auto& root : roots_) {
+            WalkTree(*root, [&](GameObject& object) {
+                for (const auto& component : object.Components()) {
+                    if (component->frameHooks_) hooked_.push_back(component.get());
+                }
+            });
+        }
+        hookedStale_ = false;
+    }
+    for (Component* component : hooked_) {
         if (component->started_ || !component->lifetime_->alive || !component->IsActiveAndEnabled())
             continue;
         component->started_ = true;
         component->Start();
     }
-    for (Component* component : components) {
+    for (Component* component : hooked_) {
         if (!component->started_ || !component->lifetime_->alive ||
             !component->IsActiveAndEnabled())
             continue;

@@ -110,7 +110,6 @@ private:
     void Register(Component& component);
     void ForgetDestroyedEffects();
     void FreeDestroyed();
-    std::vector<Component*> ComponentsInTreeOrder() const;
 
     RoutineRunner* routines_ = nullptr;
     int shownModals_ = 0;
@@ -120,6 +119,10 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<Animation*> animations_;
     std::vector<ParticleSystem*> particleSystems_;
+    // The components whose start and every-frame hooks run, in tree order; made again after a
+    // change of the tree, not every frame.
+    std::vector<Component*> hooked_;
+    bool hookedStale_ = true;
     int walkDepth_ = 0;
 };
 
