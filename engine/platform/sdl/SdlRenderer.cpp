@@ -25,6 +25,14 @@ bool IsRect(const DrawItem& item) {
     return item.kind == DrawKind::Rect;
 }
 
+// An opaque plain rect over the whole game area, as a screen's background is.
+bool CoversGameArea(const DrawItem& item, float referenceHeight) {
+    const Rect& rect = item.rect;
+    return item.kind == DrawKind::Rect && item.rotation == 0 && item.color.a >= 1 && rect.x <= 0 &&
+           rect.y <= 0 && rect.x + rect.width >= Camera::kReferenceWidth &&
+           rect.y + rect.height >= referenceHeight;
+}
+
 void Tint(SDL_Texture* texture, const Color& color) {
     const SDL_Color tint = ToSdl(color);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -57,8 +65,8 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
-SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture, int width,
-                                    int height) {
+const SdlRenderer::Uploaded* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture,
+                                                    int width, int height) {
     // Every draw asks, so the picture counts as drawn and is decoded again if it was let go.
     const std::vector<uint32_t>& pixels = texture->PixelsToDraw(width, height);
     width = texture->PixelWidth();
@@ -67,7 +75,9 @@ SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& textur
     // Another texture may have been made where a dropped one lived.
     const bool same = uploaded.source.lock() == texture;
     const bool sameSize = uploaded.width == width && uploaded.height == height;
-    if (same && sameSize && uploaded.revision == texture->Revision()) return uploaded.texture;
+    if (same && sameSize && uploaded.revision == texture->Revision()) {
+        return uploaded.texture ? &uploaded : nullptr;
+    }
 
     if (uploaded.texture && (!same || !sameSize)) {
         SDL_DestroyTexture(uploaded.texture);
@@ -97,7 +107,10 @@ SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& textur
     }
     SDL_UpdateTexture(uploaded.texture, nullptr, flipped.data(),
                       width * static_cast<int>(sizeof(uint32_t)));
-    return uploaded.texture;
+    // RGBA8888 keeps alpha in the low byte.
+    uploaded.opaque = std::all_of(pixels.begin(), pixels.end(),
+                                  [](uint32_t pixel) { return (pixel & 0xffu) == 0xffu; });
+    return &uploaded;
 }
 
 void SdlRenderer::ForgetDroppedTextures() {
@@ -146,11 +159,17 @@ void SdlRenderer::DrawQuads() {
 void SdlRenderer::DrawRects(const std::vector<DrawItem>& items, size_t begin, size_t end,
                             const Letterbox& area) {
     if (!software_) {
-        // The accelerated renderers take the whole run, turned rects too, as one batch of
-        // coloured triangles.
-        for (size_t i = begin; i < end; ++i)
-            AddQuad(items[i], area);
-        DrawQuads();
+        // The accelerated renderers take the run, turned rects too, as batches of coloured
+        // triangles: opaque ones unblended, which a GPU emulated on the CPU does far faster.
+        for (size_t i = begin; i < end;) {
+            const bool opaque = ToSdl(items[i].color).a == 255;
+            for (; i < end && (ToSdl(items[i].color).a == 255) == opaque; ++i)
+                AddQuad(items[i], area);
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            DrawQuads();
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     // The software renderer fills plain rects fastest, opaque ones without blending; a run of
@@ -184,25 +203,40 @@ void SdlRenderer::DrawRects(const std::vector<DrawItem>& items, size_t begin, si
 }
 
 void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
     const float scale = area.scale;
     const SDL_Rect game{static_cast<int>(std::lround(area.x)),
                         static_cast<int>(std::lround(area.y)),
                         static_cast<int>(std::lround(Camera::kReferenceWidth * scale)),
                         static_cast<int>(std::lround(area.referenceHeight * scale))};
-    // Whatever reaches past the game area must not show on the bars.
-    SDL_RenderSetClipRect(renderer_, &game);
-    const SDL_Color clear = ToSdl(frame.clear);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &game);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     const auto& items = frame.items;
-    for (size_t i = 0; i < items.size(); ++i) {
+    // A screen's opaque background over the whole game area is its clear colour: one fill
+    // fewer of every pixel, a frame's largest cost on a software rasteriser.
+    size_t first = 0;
+    SDL_Color clear = ToSdl(frame.clear);
+    if (!items.empty() && CoversGameArea(items.front(), area.referenceHeight)) {
+        clear = ToSdl(items.front().color);
+        first = 1;
+    }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (game.x <= 0 && game.y <= 0 && game.x + game.w >= outputWidth &&
+        game.y + game.h >= outputHeight) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &game);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        // Whatever reaches past the game area must not show on the bars.
+        SDL_RenderSetClipRect(renderer_, &game);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &game);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+
+    for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (IsRect(item)) {
             // A run of rects (a popup's panels, a burst's sparks) goes to the renderer at once.
@@ -225,11 +259,12 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
                 const float density = std::max(scale, 1.0f);
                 const float across = item.texture->Width() / item.source.width;
                 const float down = item.texture->Height() / item.source.height;
-                SDL_Texture* texture = TextureOf(
+                const Uploaded* uploaded = TextureOf(
                     item.texture,
                     static_cast<int>(std::ceil(std::abs(item.rect.width) * across * density)),
                     static_cast<int>(std::ceil(std::abs(item.rect.height) * down * density)));
-                if (!texture) break;
+                if (!uploaded) break;
+                SDL_Texture* texture = uploaded->texture;
                 // Source rects count rows from the bottom, in the picture's own pixels; the
                 // uploaded copy from the top, in the pixels it was decoded at.
                 const float x = static_cast<float>(item.texture->PixelWidth()) /
@@ -242,6 +277,10 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
                                       static_cast<int>(std::lround(item.source.width * x)),
                                       static_cast<int>(std::lround(item.source.height * y))};
                 Tint(texture, item.color);
+                // An opaque picture drawn whole covers what is under it: no blending to do.
+                SDL_SetTextureBlendMode(texture, uploaded->opaque && item.color.a >= 1
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
                 Copy(renderer_, texture, &source, destination, item.rotation);
                 break;
             }

@@ -35,10 +35,12 @@ private:
         uint64_t revision = 0;
         int width = 0, height = 0;       // the pixels it was decoded at
         SDL_Texture* texture = nullptr;  // null when the renderer could not take it
+        bool opaque = false;             // no pixel lets anything through
     };
 
-    // The texture uploaded with at least width × height pixels for the whole of it.
-    SDL_Texture* TextureOf(const std::shared_ptr<const Texture>& texture, int width, int height);
+    // The texture uploaded with at least width × height pixels for the whole of it; nullptr
+    // when the renderer cannot take it.
+    const Uploaded* TextureOf(const std::shared_ptr<const Texture>& texture, int width, int height);
     void ForgetDroppedTextures();
     // Rect items begin to end, all of them rects, as fills or as coloured triangles.
     void DrawRects(const std::vector<DrawItem>& items, size_t begin, size_t end,
