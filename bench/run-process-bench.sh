@@ -112,3 +112,6 @@ printf "%-34s %10s %10s %8s %8s\n" "peak memory (MB, median)" \
 printf "%-34s %10s %10s %8s %8s\n" "CPU of ${still_seconds} s still (% of a core)" "$game_cpu" \
     "$floor_cpu" "" "1.00"
 echo "(floor CPU: the same screen redrawn at 60 fps, as a loop that never sleeps on input would)"
+
+# CPU per animated frame (the solve, the win popup) on both renderers, against the floor.
+BUILD_DIR="$build" bench/process/frames.sh "$(( (runs + 1) / 2 ))"
