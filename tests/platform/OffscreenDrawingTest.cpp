@@ -226,6 +226,47 @@ TEST_F(OffscreenDrawingTest, TheNearerWorldObjectCoversTheFartherWhateverTheTree
     }
 }
 
+// A picture drawn at the same size frame after frame is scaled once and copied after: every
+// frame must look as the first, whole pictures and cut ones, opaque and see-through, tinted.
+TEST_F(OffscreenDrawingTest, APictureDrawnFrameAfterFrameLooksAsItDidTheFirstTime) {
+    auto picture = std::make_shared<engine::Texture>(7, 5, "gradient");
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const uint32_t alpha = y == 4 ? 0x80u : 0xffu;
+            picture->SetPixel(x, y,
+                              (static_cast<uint32_t>(x * 36) << 24) |
+                                  (static_cast<uint32_t>(y * 60) << 16) | 0x4000u | alpha);
+        }
+    }
+    Image(*canvas_, 540, 960, 1080, 1920, {0.2f, 0.5f, 0.3f, 1});
+    const struct {
+        float x, y, width, height;
+        Color tint;
+        engine::Rect part;
+    } pictures[] = {{300, 500, 333.3f, 201.7f, {1, 1, 1, 1}, {0, 0, 7, 5}},
+                    {700, 500, 150.5f, 410.2f, {1, 0.5f, 1, 0.6f}, {0, 0, 7, 5}},
+                    {540, 1300, 601, 97, {1, 1, 1, 1}, {2, 1, 3, 3}}};
+    for (const auto& each : pictures) {
+        GameObject& object = Image(*canvas_, each.x, each.y, each.width, each.height, each.tint);
+        object.GetComponent<engine::UiImage>()->sprite =
+            std::make_shared<const engine::Sprite>(engine::Sprite{"part", picture, each.part});
+    }
+    auto pixels = [&] {
+        Draw(offscreen_);
+        std::vector<uint32_t> all;
+        for (int y = 0; y < offscreen_.Height(); y += 3) {
+            for (int x = 0; x < offscreen_.Width(); x += 3)
+                all.push_back(offscreen_.PixelAt(x, y));
+        }
+        return all;
+    };
+    const std::vector<uint32_t> first = pixels();
+    for (int frame = 2; frame <= 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE(pixels() == first);
+    }
+}
+
 TEST_F(OffscreenDrawingTest, PicturesKeepTheirPixelsTheRightWayUp) {
     engine::SdlImages images;
     std::optional<engine::Texture> decoded =

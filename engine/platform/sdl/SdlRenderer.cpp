@@ -61,12 +61,67 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& fo
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, uploaded] : textures_) {
+        DropScaled(uploaded);
         if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
     }
 }
 
-const SdlRenderer::Uploaded* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture,
-                                                    int width, int height) {
+void SdlRenderer::DropScaled(Uploaded& uploaded) {
+    for (const Scaled& scaled : uploaded.scaled) {
+        if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+    }
+    uploaded.scaled.clear();
+}
+
+SDL_Texture* SdlRenderer::ScaledCopy(Uploaded& uploaded, const SDL_Rect& source, int width,
+                                     int height) {
+    auto found =
+        std::find_if(uploaded.scaled.begin(), uploaded.scaled.end(), [&](const Scaled& each) {
+            return each.width == width && each.height == height && each.source.x == source.x &&
+                   each.source.y == source.y && each.source.w == source.w &&
+                   each.source.h == source.h;
+        });
+    if (found == uploaded.scaled.end()) {
+        uploaded.scaled.push_back({source, width, height, nullptr, frame_});
+        return nullptr;
+    }
+    Scaled& scaled = *found;
+    // Only a size drawn in the frame before: one that changes every frame is not worth a copy.
+    const bool steady = scaled.lastFrame + 1 >= frame_;
+    scaled.lastFrame = frame_;
+    if (scaled.texture || !steady) return scaled.texture;
+    scaled.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!scaled.texture) return nullptr;
+    // Scaled by the renderer's own copy, as every frame would have, with nothing blended in.
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, scaled.texture);
+    SDL_SetTextureBlendMode(uploaded.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(uploaded.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(uploaded.texture, 255);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(renderer_, uploaded.texture, &source, &whole);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_BLEND);
+    return scaled.texture;
+}
+
+void SdlRenderer::ForgetUnusedScaled() {
+    constexpr uint64_t kKeepFrames = 60;
+    for (auto& [key, uploaded] : textures_) {
+        std::erase_if(uploaded.scaled, [&](const Scaled& scaled) {
+            if (scaled.lastFrame + kKeepFrames >= frame_) return false;
+            if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+            return true;
+        });
+    }
+}
+
+SdlRenderer::Uploaded* SdlRenderer::TextureOf(const std::shared_ptr<const Texture>& texture,
+                                              int width, int height) {
     // Every draw asks, so the picture counts as drawn and is decoded again if it was let go.
     const std::vector<uint32_t>& pixels = texture->PixelsToDraw(width, height);
     width = texture->PixelWidth();
@@ -79,6 +134,7 @@ const SdlRenderer::Uploaded* SdlRenderer::TextureOf(const std::shared_ptr<const 
         return uploaded.texture ? &uploaded : nullptr;
     }
 
+    DropScaled(uploaded);
     if (uploaded.texture && (!same || !sameSize)) {
         SDL_DestroyTexture(uploaded.texture);
         uploaded.texture = nullptr;
@@ -115,12 +171,16 @@ const SdlRenderer::Uploaded* SdlRenderer::TextureOf(const std::shared_ptr<const 
 
 void SdlRenderer::ForgetDroppedTextures() {
     // A picture whose pixels its cache let go is let go here too.
-    std::erase_if(textures_, [](auto& entry) {
-        const std::shared_ptr<const Texture> source = entry.second.source.lock();
-        if (source && source->HasPixels()) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    for (auto entry = textures_.begin(); entry != textures_.end();) {
+        const std::shared_ptr<const Texture> source = entry->second.source.lock();
+        if (source && source->HasPixels()) {
+            ++entry;
+            continue;
+        }
+        DropScaled(entry->second);
+        if (entry->second.texture) SDL_DestroyTexture(entry->second.texture);
+        entry = textures_.erase(entry);
+    }
 }
 
 void SdlRenderer::AddQuad(const DrawItem& item, const Letterbox& area) {
@@ -259,7 +319,7 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
                 const float density = std::max(scale, 1.0f);
                 const float across = item.texture->Width() / item.source.width;
                 const float down = item.texture->Height() / item.source.height;
-                const Uploaded* uploaded = TextureOf(
+                Uploaded* uploaded = TextureOf(
                     item.texture,
                     static_cast<int>(std::ceil(std::abs(item.rect.width) * across * density)),
                     static_cast<int>(std::ceil(std::abs(item.rect.height) * down * density)));
@@ -276,12 +336,23 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
                                       static_cast<int>(std::lround(top * y)),
                                       static_cast<int>(std::lround(item.source.width * x)),
                                       static_cast<int>(std::lround(item.source.height * y))};
+                const SDL_Rect* part = &source;
+                // The pixels the software renderer fills: it cuts the rect's fractions off.
+                const int width = static_cast<int>(destination.w);
+                const int height = static_cast<int>(destination.h);
+                if (software_ && item.rotation == 0 && width > 0 && height > 0 &&
+                    (width != source.w || height != source.h)) {
+                    if (SDL_Texture* scaled = ScaledCopy(*uploaded, source, width, height)) {
+                        texture = scaled;
+                        part = nullptr;
+                    }
+                }
                 Tint(texture, item.color);
                 // An opaque picture drawn whole covers what is under it: no blending to do.
                 SDL_SetTextureBlendMode(texture, uploaded->opaque && item.color.a >= 1
                                                      ? SDL_BLENDMODE_NONE
                                                      : SDL_BLENDMODE_BLEND);
-                Copy(renderer_, texture, &source, destination, item.rotation);
+                Copy(renderer_, texture, part, destination, item.rotation);
                 break;
             }
             case DrawKind::Text:
@@ -293,6 +364,8 @@ void SdlRenderer::Draw(const DrawList& frame, const Letterbox& area) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.EndFrame();
     ForgetDroppedTextures();
+    ForgetUnusedScaled();
+    ++frame_;
 }
 
 }  // namespace engine
