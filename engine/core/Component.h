@@ -21,10 +21,7 @@ struct ComponentClass {
 // A class whose components all carry its own id: ComponentOf and BehaviourOf name it, and a
 // class derived from one of those does not qualify, so it is looked up the slow way.
 template <class T>
-concept ExactComponentClass = requires {
-    typename T::ExactClass;
-}
-&&std::is_same_v<typename T::ExactClass, T>;
+concept ExactComponentClass = std::is_same_v<typename T::ExactClass, T>;
 
 // A part of an object. Behaviours override the lifecycle hooks; the data components (texts,
 // images, colliders…) only hold state that the engine reads when it draws or hit-tests.
