@@ -239,10 +239,14 @@ std::string Autoplay::Tap(const std::string& path) {
 }
 
 void Autoplay::Settle() {
+    // Slides, fades and waits run fast-forward: a player would wait them out, and the bot has
+    // no eyes to wait for. The solve, the store and every tap run as in play.
+    engine_.SetTimeScale(kSettleTimeScale);
     // The frame after a screen load runs its start hooks, which may set things moving.
     engine_.RunFrame();
     for (int i = 0; i < kSettleFrames && !engine_.IsIdle() && !engine_.QuitRequested(); ++i)
         engine_.RunFrame();
+    engine_.SetTimeScale(1);
 }
 
 int Autoplay::SolvedTitles() const {

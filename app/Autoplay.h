@@ -27,6 +27,8 @@ public:
     static constexpr int kMovesWithoutProgress = 400;
     // Frames a screen gets to settle (clips, slides) before the next tap.
     static constexpr int kSettleFrames = 180;
+    // Game time a settling frame stands for, in frames: a quarter of a second.
+    static constexpr float kSettleTimeScale = 15;
 
     Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform);
 

@@ -116,3 +116,6 @@ echo "(floor CPU: the same screen redrawn at 60 fps, as a loop that never sleeps
 BUILD_DIR="$build" bench/process/renderers.sh "$runs"
 # Ten, a thousand and ten thousand levels, from start to the level select, fresh and returning.
 BUILD_DIR="$build" bench/process/levels.sh "$runs"
+
+# CPU per animated frame (the solve, the win popup) on both renderers, against the floor.
+BUILD_DIR="$build" bench/process/frames.sh "$(( (runs + 1) / 2 ))"

@@ -51,18 +51,19 @@ void WinPopup::Initialize() {
 
 engine::Routine WinPopup::BurstFireworks() {
     // Ends with the popup: the engine stops a component's routines when it is destroyed.
-    while (GameSession::Current().Puzzle().winPopupOpen) {
-        co_await engine::WaitSeconds{1};
-        Fire(1);
-        // Reduced motion: one burst to mark the win, not a show that goes on.
-        if (Accessibility::ReduceMotion()) co_return;
-        co_await engine::WaitSeconds{2.5};
-        Fire(2);
-        co_await engine::WaitSeconds{3};
-        Fire(3);
-        co_await engine::WaitSeconds{3.5};
-        Fire(4);
-    }
+    if (!GameSession::Current().Puzzle().winPopupOpen) co_return;
+    co_await engine::WaitSeconds{1};
+    Fire(1);
+    // Reduced motion: one burst to mark the win, not a show.
+    if (Accessibility::ReduceMotion()) co_return;
+    co_await engine::WaitSeconds{2.5};
+    Fire(2);
+    co_await engine::WaitSeconds{3};
+    Fire(3);
+    co_await engine::WaitSeconds{3.5};
+    Fire(4);
+    // One round in the four places; then the popup is still, so the screen sleeps until a tap
+    // instead of keeping a core busy for as long as the popup is open.
 }
 
 void WinPopup::Fire(int count) {

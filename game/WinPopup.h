@@ -11,7 +11,7 @@
 namespace stillframe {
 
 // The win popup's own behaviour: its "Win" and the fireworks that burst in four places, in a
-// fixed rhythm, for as long as the popup is open (with reduced motion, the first burst only).
+// fixed rhythm, once round (with reduced motion, the first burst only); then it is still.
 // The puzzle screen opens and closes it.
 // Authored fields: the templates "firework1" to "firework4" and the object "mainCanvas".
 class WinPopup : public engine::BehaviourOf<WinPopup> {

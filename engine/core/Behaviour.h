@@ -57,6 +57,10 @@ private:
 template <class T>
 class BehaviourOf : public Behaviour {
 public:
+    using ExactClass = T;
+
+    BehaviourOf() { SetClassId(&ComponentClass<T>::id); }
+
     std::string_view TypeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         auto copy = std::make_unique<T>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/base/Handle.h"
 
@@ -9,6 +10,18 @@ namespace engine {
 
 class GameObject;
 class Routine;
+
+// One address per component class: finding a component by its class compares a pointer, where a
+// dynamic_cast walks type names (and showed as most of a frame's logic).
+template <class T>
+struct ComponentClass {
+    static constexpr char id = 0;
+};
+
+// A class whose components all carry its own id: ComponentOf and BehaviourOf name it, and a
+// class derived from one of those does not qualify, so it is looked up the slow way.
+template <class T>
+concept ExactComponentClass = std::is_same_v<typename T::ExactClass, T>;
 
 // A part of an object. Behaviours override the lifecycle hooks; the data components (texts,
 // images, colliders…) only hold state that the engine reads when it draws or hit-tests.
@@ -30,6 +43,20 @@ public:
     // Routines belong to their component and end at once when it is destroyed.
     void StartRoutine(Routine routine);
 
+    // This component as a T, or nullptr when it is not one.
+    template <class T>
+    T* As() {
+        if constexpr (ExactComponentClass<T>) {
+            return classId_ == &ComponentClass<T>::id ? static_cast<T*>(this) : nullptr;
+        } else {
+            return dynamic_cast<T*>(this);
+        }
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
+
     Handle<Component> GetHandle() { return {this, lifetime_}; }
     std::weak_ptr<Lifetime> LifetimeToken() const { return lifetime_; }
     template <class T>
@@ -39,8 +66,11 @@ public:
 
 protected:
     Component() = default;
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const void* classId, bool frameHooks) : classId_(classId), frameHooks_(frameHooks) {}
+    Component(const Component& other)
+        : classId_(other.classId_), frameHooks_(other.frameHooks_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
+    void SetClassId(const void* classId) { classId_ = classId; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -54,6 +84,9 @@ private:
     friend class Scene;
 
     GameObject* object_ = nullptr;
+    const void* classId_ = nullptr;
+    // Whether Start and Update may do anything; the data components' do not.
+    bool frameHooks_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -66,6 +99,12 @@ private:
 template <class T>
 class ComponentOf : public Component {
 public:
+    using ExactClass = T;
+
+    // Data components have no start or every-frame work.
+    ComponentOf() : Component(&ComponentClass<T>::id, false) {}
+    ComponentOf(const ComponentOf& other) = default;
+
     std::string_view TypeName() const override { return T::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

@@ -62,17 +62,27 @@ Placement PlaceRect(const Camera& camera, const GameObject& object) {
 }
 
 bool IsWorldRenderer(const Component& component) {
-    return dynamic_cast<const SpriteRenderer*>(&component) ||
-           dynamic_cast<const MeshRenderer*>(&component) ||
-           dynamic_cast<const TextMesh*>(&component) ||
-           dynamic_cast<const ParticleSystem*>(&component);
+    return component.As<SpriteRenderer>() || component.As<MeshRenderer>() ||
+           component.As<TextMesh>() || component.As<ParticleSystem>();
+}
+
+// A plain opaque colour over the whole screen (a full-screen ad's backdrop): nothing drawn
+// before it can show. Only a colour counts: a picture may have clear pixels anywhere.
+bool CoversScreen(const DrawItem& item, float screenHeight) {
+    if (item.kind != DrawKind::Rect || item.rotation != 0 || !(item.color.a >= 1)) return false;
+    // A hair of slack for the float arithmetic of a stretched rect's placement, never a pixel.
+    constexpr float kSlack = 0.01f;
+    const Rect& rect = item.rect;
+    return rect.x <= kSlack && rect.y <= kSlack &&
+           rect.x + rect.width >= Camera::kReferenceWidth - kSlack &&
+           rect.y + rect.height >= screenHeight - kSlack;
 }
 
 int SortingOrderOf(const Component& component) {
-    if (auto* sprite = dynamic_cast<const SpriteRenderer*>(&component)) return sprite->sortingOrder;
-    if (auto* mesh = dynamic_cast<const MeshRenderer*>(&component)) return mesh->sortingOrder;
-    if (auto* text = dynamic_cast<const TextMesh*>(&component)) return text->sortingOrder;
-    if (auto* canvas = dynamic_cast<const Canvas*>(&component)) return canvas->sortingOrder;
+    if (auto* sprite = component.As<SpriteRenderer>()) return sprite->sortingOrder;
+    if (auto* mesh = component.As<MeshRenderer>()) return mesh->sortingOrder;
+    if (auto* text = component.As<TextMesh>()) return text->sortingOrder;
+    if (auto* canvas = component.As<Canvas>()) return canvas->sortingOrder;
     return 0;
 }
 
@@ -145,9 +155,21 @@ DrawList DrawListBuilder::Build(const Scene& scene, const Camera& camera,
     });
     for (const Piece& piece : overlays_)
         EmitInterface(piece.component->Object(), piece.alpha);
+    DropCovered(camera.referenceHeight);
     list_ = nullptr;
     sources_ = nullptr;
     return list;
+}
+
+void DrawListBuilder::DropCovered(float screenHeight) {
+    auto& items = list_->items;
+    for (size_t i = items.size(); i-- > 0;) {
+        if (!CoversScreen(items[i], screenHeight)) continue;
+        const auto covered = static_cast<std::ptrdiff_t>(i);
+        items.erase(items.begin(), items.begin() + covered);
+        if (sources_) sources_->erase(sources_->begin(), sources_->begin() + covered);
+        return;
+    }
 }
 
 void DrawListBuilder::NoteSource(const Component& component, size_t before) {
@@ -162,7 +184,7 @@ void DrawListBuilder::Collect(const GameObject& object, float alpha, bool inCanv
     // A canvas applies its own groups again when it draws its tree.
     const float aboveAlpha = alpha;
     for (const auto& component : object.Components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        const auto* group = component->As<CanvasGroup>();
         if (group && group->Enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     }
     // Nothing below a fully faded group can show.
@@ -171,7 +193,7 @@ void DrawListBuilder::Collect(const GameObject& object, float alpha, bool inCanv
     const float z = object.WorldPosition().z;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
-        const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+        const auto* canvas = component->As<Canvas>();
         if (canvas && !inCanvas) {
             // Nested canvases draw with the one above them.
             inCanvas = true;
@@ -189,12 +211,12 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
     const Camera& camera = *camera_;
     DrawList& list = *list_;
     const GameObject& object = piece.component->Object();
-    if (dynamic_cast<const Canvas*>(piece.component)) {
+    if (piece.component->As<Canvas>()) {
         EmitInterface(object, piece.alpha);
         return;
     }
     const size_t before = list.items.size();
-    if (auto* sprite = dynamic_cast<const SpriteRenderer*>(piece.component)) {
+    if (auto* sprite = piece.component->As<SpriteRenderer>()) {
         if (!sprite->sprite || sprite->pixelsPerUnit <= 0) return;
         const Affine2 world = object.LocalToWorld();
         const Vec2 scale = world.AxisScale();
@@ -203,21 +225,21 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
                                    {source.width / sprite->pixelsPerUnit * scale.x,
                                     source.height / sprite->pixelsPerUnit * scale.y});
         AddImage(list, at, sprite->sprite->texture, source, Faded(sprite->color, piece.alpha));
-    } else if (auto* mesh = dynamic_cast<const MeshRenderer*>(piece.component)) {
+    } else if (auto* mesh = piece.component->As<MeshRenderer>()) {
         const auto& texture = mesh->material.mainTexture;
         const Rect whole = texture ? Rect{0, 0, static_cast<float>(texture->Width()),
                                           static_cast<float>(texture->Height())}
                                    : Rect{};
         AddImage(list, PlaceRect(camera, object), texture, whole,
                  Faded(mesh->material.color, piece.alpha));
-    } else if (auto* text = dynamic_cast<const TextMesh*>(piece.component)) {
+    } else if (auto* text = piece.component->As<TextMesh>()) {
         const Affine2 world = object.LocalToWorld();
         const Placement at = Place(camera, world, world.t, {0, 0});
         const float lineHeight = text->characterSize * at.pixelsPerUnitY;
         // No box: a text mesh keeps its size and breaks only at "\n".
         AddText(list, at, text->text, Faded(text->color, piece.alpha), lineHeight * kEmPerLine, 0,
                 lineHeight, 1);
-    } else if (auto* system = dynamic_cast<const ParticleSystem*>(piece.component)) {
+    } else if (auto* system = piece.component->As<ParticleSystem>()) {
         const Vec3 origin = object.WorldPosition();
         const float size = system->startSize;
         for (const ParticleSystem::Particle& particle : system->Particles()) {
@@ -233,18 +255,18 @@ void DrawListBuilder::EmitWorld(const Piece& piece) {
 void DrawListBuilder::EmitInterface(const GameObject& object, float alpha) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     for (const auto& component : object.Components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        const auto* group = component->As<CanvasGroup>();
         if (group && group->Enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     }
     if (alpha <= 0) return;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
         const size_t before = list_->items.size();
-        if (auto* image = dynamic_cast<const UiImage*>(component.get())) {
+        if (auto* image = component->As<UiImage>()) {
             const bool sprite = image->sprite && image->sprite->texture;
             AddImage(*list_, PlaceRect(*camera_, object), sprite ? image->sprite->texture : nullptr,
                      sprite ? image->sprite->Area() : Rect{}, Faded(image->color, alpha));
-        } else if (auto* text = dynamic_cast<const UiText*>(component.get())) {
+        } else if (auto* text = component->As<UiText>()) {
             const Placement at = PlaceRect(*camera_, object);
             // Texts scale with their object, as a popup's do when it grows in.
             AddText(*list_, at, text->text, Faded(text->color, alpha),

@@ -19,6 +19,7 @@ struct Camera;
 // each as one piece) are sorted by world z, farthest (largest z) first, then by sortingOrder,
 // then in tree order; overlay canvases follow by sortingOrder, then in tree order. Hidden
 // objects and disabled components are left out, and canvas groups fade everything below them.
+// So is whatever an opaque colour over the whole screen hides.
 class DrawListBuilder {
 public:
     // `sources`, when given, gets the component each item comes from, item by item, for checks
@@ -40,6 +41,8 @@ private:
     void EmitInterface(const GameObject& object, float alpha);
     // Names `component` as the source of the items added since there were `before` of them.
     void NoteSource(const Component& component, size_t before);
+    // Takes out the items under the last one that covers the whole screen with an opaque colour.
+    void DropCovered(float screenHeight);
 
     const Camera* camera_ = nullptr;
     DrawList* list_ = nullptr;

@@ -96,7 +96,7 @@ void Engine::RunFrame() {
     GameObject* owner = TopModal(scene_);
     tapOwned_ = owner != nullptr;
     tapOwner_ = owner ? owner->GetHandle() : Handle<GameObject>{};
-    deltaTime_ = platform_.FrameDelta();
+    deltaTime_ = platform_.FrameDelta() * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
 
@@ -150,25 +150,23 @@ void Engine::DispatchInterfaceTap() {
 }
 
 void Engine::AdvanceEffects() {
-    std::vector<Animation*> animations;
-    std::vector<ParticleSystem*> particles;
-    scene_.ForEachObject([&](GameObject& object) {
-        if (!object.ActiveInHierarchy()) return;
-        for (const auto& component : object.Components()) {
-            if (!component->Enabled()) continue;
-            if (auto* animation = dynamic_cast<Animation*>(component.get())) {
-                if (animation->IsPlaying()) animations.push_back(animation);
-            } else if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) {
-                if (system->IsAlive()) particles.push_back(system);
-            }
-        }
-    });
-    // A clip may switch objects on and off; those gathered above still advance this frame.
-    for (Animation* animation : animations) {
+    // Gathered first: a clip may switch objects on and off, or make new ones, and those
+    // gathered still advance this frame.
+    movingAnimations_.clear();
+    movingParticles_.clear();
+    for (Animation* animation : scene_.Animations()) {
+        if (animation->IsActiveAndEnabled() && animation->IsPlaying())
+            movingAnimations_.push_back(animation);
+    }
+    for (ParticleSystem* system : scene_.ParticleSystems()) {
+        if (system->IsActiveAndEnabled() && system->IsAlive()) movingParticles_.push_back(system);
+    }
+    for (Animation* animation : movingAnimations_) {
         if (!animation->Object().IsDestroyed()) animation->Advance(deltaTime_);
     }
-    for (ParticleSystem* system : particles)
-        system->Advance(deltaTime_);
+    for (ParticleSystem* system : movingParticles_) {
+        if (!system->Object().IsDestroyed()) system->Advance(deltaTime_);
+    }
 }
 
 void Engine::EndFrame() {
@@ -206,14 +204,14 @@ bool Engine::IsIdle() const {
     for (const Service& service : services_) {
         if (service.busy && service.busy()) return false;
     }
-    bool moving = false;
-    scene_.ForEachObject([&](GameObject& object) {
-        if (moving || !object.ActiveInHierarchy()) return;
-        if (auto* animation = object.GetComponent<Animation>()) moving = animation->IsPlaying();
-        if (auto* system = object.GetComponent<ParticleSystem>())
-            moving = moving || system->IsAlive();
-    });
-    return !moving && !scene_.HasDelayedDestroys();
+    // What AdvanceEffects would move; a disabled clip waits without moving anything.
+    for (const Animation* animation : scene_.Animations()) {
+        if (animation->IsActiveAndEnabled() && animation->IsPlaying()) return false;
+    }
+    for (const ParticleSystem* system : scene_.ParticleSystems()) {
+        if (system->IsActiveAndEnabled() && system->IsAlive()) return false;
+    }
+    return !scene_.HasDelayedDestroys();
 }
 
 void Engine::Shutdown() {

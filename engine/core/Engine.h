@@ -19,8 +19,10 @@
 
 namespace engine {
 
+class Animation;
 class BoxCollider2D;
 class KeyValueStore;
+class ParticleSystem;
 class Platform;
 
 // Builds a screen's objects into the scene; false when its layout could not be built.
@@ -67,6 +69,9 @@ public:
     double Time() const { return time_; }
     float DeltaTime() const { return deltaTime_; }
     long FrameCount() const { return frameCount_; }
+    // Game time per frame as a multiple of the platform's frame: above 1 a headless run
+    // fast-forwards clips, tweens and waits (autoplay settling a screen), 1 for play.
+    void SetTimeScale(float scale) { timeScale_ = scale; }
 
     void RegisterScreen(int index, ScreenBuilder builder);
     // Replaces the current screen at the end of this frame.
@@ -136,8 +141,12 @@ private:
     int pendingScreen_ = -1;
     double time_ = 0;
     float deltaTime_ = 0;
+    float timeScale_ = 1;
     long frameCount_ = 0;
     std::vector<Service> services_;
+    // AdvanceEffects' lists, kept so a frame allocates nothing for them.
+    std::vector<Animation*> movingAnimations_;
+    std::vector<ParticleSystem*> movingParticles_;
     int lastServiceId_ = 0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

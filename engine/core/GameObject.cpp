@@ -14,17 +14,20 @@ GameObject::~GameObject() {
         component->lifetime_->alive = false;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->parent_) {
-        if (!object->activeSelf_ || object->destroyed_) return false;
-    }
-    return true;
+void GameObject::RefreshActive(bool always) {
+    const bool shown = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    // Below an object whose state stays, every state stays too.
+    if (shown == activeInHierarchy_ && !always) return;
+    activeInHierarchy_ = shown;
+    for (const auto& child : children_)
+        child->RefreshActive(always);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActive(false);
     if (scene_) scene_->OnActivityChanged(*this, wasActive);
 }
 
@@ -49,6 +52,7 @@ Rect GameObject::WorldRect() const {
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     assert(child && !child->parent_);
     child->parent_ = this;
+    child->RefreshActive(true);
     GameObject& added = *child;
     children_.push_back(std::move(child));
     if (scene_) scene_->AttachSubtree(added);
@@ -101,6 +105,12 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree() const {
+    auto copy = CloneSubtree();
+    copy->RefreshActive(true);
+    return copy;
+}
+
+std::unique_ptr<GameObject> GameObject::CloneSubtree() const {
     auto copy = std::make_unique<GameObject>(name_);
     copy->tag_ = tag_;
     copy->activeSelf_ = activeSelf_;
@@ -112,7 +122,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree() const {
     }
     for (const auto& child : children_) {
         if (child->destroyed_) continue;
-        auto childCopy = child->CloneTree();
+        auto childCopy = child->CloneSubtree();
         childCopy->parent_ = copy.get();
         copy->children_.push_back(std::move(childCopy));
     }

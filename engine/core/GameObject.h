@@ -35,8 +35,9 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     bool ActiveSelf() const { return activeSelf_; }
-    // Shown: active itself and every ancestor active, and not destroyed.
-    bool ActiveInHierarchy() const;
+    // Shown: active itself and every ancestor active, and not destroyed. Kept up to date by
+    // every change of those, as it is asked for every object of every frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform transform;
@@ -67,7 +68,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = component->template As<T>()) return typed;
         }
         return nullptr;
     }
@@ -94,10 +95,15 @@ public:
 private:
     friend class Scene;
 
+    // Works out ActiveInHierarchy again below this object; `always` goes down the whole
+    // subtree, else only as far as something changes.
+    void RefreshActive(bool always);
+    std::unique_ptr<GameObject> CloneSubtree() const;
+
     template <class T>
     void CollectComponents(std::vector<T*>& found) const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = component->template As<T>()) found.push_back(typed);
         }
         for (const auto& child : children_)
             child->CollectComponents(found);
@@ -106,6 +112,7 @@ private:
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
     GameObject* parent_ = nullptr;

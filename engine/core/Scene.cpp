@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Animation.h"
 #include "engine/core/BoxCollider2D.h"
+#include "engine/core/ParticleSystem.h"
 #include "engine/routine/RoutineRunner.h"
 
 namespace engine {
@@ -46,8 +48,27 @@ GameObject& Scene::CreateRoot(std::string name) {
 }
 
 void Scene::AttachSubtree(GameObject& subtree) {
-    WalkTree(subtree, [&](GameObject& object) { object.scene_ = this; });
+    WalkTree(subtree, [&](GameObject& object) {
+        object.scene_ = this;
+        for (const auto& component : object.Components())
+            Register(*component);
+    });
     Wake(subtree);
+}
+
+void Scene::Register(Component& component) {
+    hookedStale_ = true;
+    if (auto* animation = component.As<Animation>()) {
+        animations_.push_back(animation);
+    } else if (auto* system = component.As<ParticleSystem>()) {
+        particleSystems_.push_back(system);
+    }
+}
+
+void Scene::ForgetDestroyedEffects() {
+    std::erase_if(animations_, [](Animation* each) { return each->Object().IsDestroyed(); });
+    std::erase_if(particleSystems_,
+                  [](ParticleSystem* each) { return each->Object().IsDestroyed(); });
 }
 
 void Scene::Wake(GameObject& subtree) {
@@ -98,6 +119,7 @@ void Scene::OnComponentEnabledChanged(Component& component) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    Register(component);
     if (!component.Object().ActiveInHierarchy()) return;
     component.awoken_ = true;
     component.Awake();
@@ -155,6 +177,7 @@ void Scene::MarkDestroyed(GameObject& object) {
     Sleep(object);
     WalkTree(object, [](GameObject& each) {
         each.destroyed_ = true;
+        each.activeInHierarchy_ = false;
         each.lifetime_->alive = false;
     });
     for (Component* component : components) {
@@ -168,6 +191,9 @@ void Scene::FreeDestroyed() {
     // Freeing runs destructors only; no hook runs here, so nothing is added meanwhile.
     std::vector<GameObject*> pending;
     pending.swap(pendingFree_);
+    if (pending.empty()) return;
+    ForgetDestroyedEffects();
+    hookedStale_ = true;
 
     for (GameObject* object : pending) {
         // A destroyed ancestor frees this one with itself.
@@ -213,27 +239,27 @@ void Scene::Clear() {
     delayed_.clear();
 }
 
-std::vector<Component*> Scene::ComponentsInTreeOrder() const {
-    std::vector<Component*> components;
-    for (const auto& root : roots_) {
-        WalkTree(*root, [&](GameObject& object) {
-            for (const auto& component : object.Components())
-                components.push_back(component.get());
-        });
-    }
-    return components;
-}
-
 void Scene::RunStartAndUpdate() {
     WalkGuard guard(*this);
-    const std::vector<Component*> components = ComponentsInTreeOrder();
-    for (Component* component : components) {
+    // Components added by this frame's hooks wait for the next frame, as they always have.
+    if (hookedStale_) {
+        hooked_.clear();
+        for (const auto& root : roots_) {
+            WalkTree(*root, [&](GameObject& object) {
+                for (const auto& component : object.Components()) {
+                    if (component->frameHooks_) hooked_.push_back(component.get());
+                }
+            });
+        }
+        hookedStale_ = false;
+    }
+    for (Component* component : hooked_) {
         if (component->started_ || !component->lifetime_->alive || !component->IsActiveAndEnabled())
             continue;
         component->started_ = true;
         component->Start();
     }
-    for (Component* component : components) {
+    for (Component* component : hooked_) {
         if (!component->started_ || !component->lifetime_->alive ||
             !component->IsActiveAndEnabled())
             continue;

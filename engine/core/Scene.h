@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class Animation;
 class BoxCollider2D;
+class ParticleSystem;
 class RoutineRunner;
 
 // The one scene tree of the running screen, plus the objects that survive screen loads.
@@ -74,6 +76,12 @@ public:
     // Routines of destroyed components end through this runner.
     void SetRoutineRunner(RoutineRunner* runner) { routines_ = runner; }
 
+    // Every animation and particle system in the scene, in the order they came in, so a frame
+    // finds what moves without looking at every component; destroyed ones stay listed, marked
+    // destroyed, until the end of the frame frees them.
+    const std::vector<Animation*>& Animations() const { return animations_; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+
     // Whether a popup (an enabled Modal on a shown object) is up: the tap rule looks for the
     // topmost one only then, so a frame without one walks nothing for it.
     bool AnyModalShown() const { return shownModals_ > 0; }
@@ -99,8 +107,9 @@ private:
     void Wake(GameObject& subtree);
     void Sleep(GameObject& subtree);
     void MarkDestroyed(GameObject& object);
+    void Register(Component& component);
+    void ForgetDestroyedEffects();
     void FreeDestroyed();
-    std::vector<Component*> ComponentsInTreeOrder() const;
 
     RoutineRunner* routines_ = nullptr;
     int shownModals_ = 0;
@@ -108,6 +117,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> pendingFree_;
     std::vector<DelayedDestroy> delayed_;
+    std::vector<Animation*> animations_;
+    std::vector<ParticleSystem*> particleSystems_;
+    // The components whose start and every-frame hooks run, in tree order; made again after a
+    // change of the tree, not every frame.
+    std::vector<Component*> hooked_;
+    bool hookedStale_ = true;
     int walkDepth_ = 0;
 };
 

@@ -353,6 +353,37 @@ TEST_F(SceneTest, APopupInsideAnotherClosesWhenTheOuterOneIsHidden) {
     EXPECT_FALSE(scene.AnyModalShown());
 }
 
+// A behaviour class of the game's that another class builds on, as a test double would.
+class Base : public engine::BehaviourOf<Base> {
+public:
+    static constexpr std::string_view kTypeName = "Base";
+};
+class Derived : public Base {};
+
+// Components are found by their class without walking type names; a class built on another
+// is found as itself and as what it builds on.
+TEST_F(SceneTest, ComponentsAreFoundByTheirClassAndByTheClassTheyBuildOn) {
+    GameObject& object = scene.CreateRoot("Object");
+    object.AddComponent<engine::UiImage>();
+    object.AddComponent<Derived>();
+    GameObject& plain = scene.CreateRoot("Plain");
+    plain.AddComponent<Base>();
+    plain.AddComponent<Recorder>();
+
+    EXPECT_NE(object.GetComponent<engine::UiImage>(), nullptr);
+    EXPECT_EQ(object.GetComponent<engine::Button>(), nullptr);
+    EXPECT_NE(object.GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Base>(), object.GetComponent<Derived>());
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(plain.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Derived>(), nullptr);
+    // A template's copy keeps its classes.
+    GameObject& copy = scene.Instantiate(object);
+    EXPECT_NE(copy.GetComponent<engine::UiImage>(), nullptr);
+    EXPECT_NE(copy.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(copy.GetComponentsInChildren<engine::UiImage>().size(), 1u);
+}
+
 TEST(RandomTest, RangesHoldTheirBoundsAndSeedsRepeat) {
     engine::Random random(42);
     bool sawLow = false, sawHigh = false;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "data/Keys.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/WinPopup.h"
@@ -44,19 +45,19 @@ protected:
     double started_ = 0;
 };
 
-TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
+TEST_F(WinPopupTest, FireworksBurstOnceRoundInTheirRhythm) {
     run->Session().Puzzle().winPopupOpen = true;
     Sounds();
     GameObject& popup = OpenPopup();
     started_ = game->Time();
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"Win"}));
 
-    // Bursts at 1, 3.5, 6.5 and 10 s, then the next cycle from 11 s.
+    // Bursts at 1, 3.5, 6.5 and 10 s, and no round after it.
     const struct {
         double at;
         size_t bursts;
     } marks[] = {{0.95, 0}, {1.05, 1}, {3.45, 1},  {3.55, 2},  {6.45, 2},
-                 {6.55, 3}, {9.95, 3}, {10.05, 4}, {10.95, 4}, {11.05, 5}};
+                 {6.55, 3}, {9.95, 3}, {10.05, 4}, {11.05, 4}, {21.05, 4}};
     std::vector<engine::Color> leads;
     for (const auto& mark : marks) {
         RunTo(mark.at);
@@ -96,8 +97,38 @@ TEST_F(WinPopupTest, FireworksBurstInTheirRhythmWhileThePopupIsOpen) {
         EXPECT_NEAR(at.z, points[i].z, 1e-4);
     }
     // A lead firework goes after two seconds; the others stay with the popup.
-    EXPECT_EQ(Named("PuzzleFirework1(Clone)").size(), 1u);  // the one from 11 s
-    EXPECT_EQ(Named("PuzzleFirework4(Clone)").size(), 5u);
+    EXPECT_EQ(Named("PuzzleFirework1(Clone)").size(), 0u);
+    EXPECT_EQ(Named("PuzzleFirework2(Clone)").size(), 0u);
+    EXPECT_EQ(Named("PuzzleFirework4(Clone)").size(), 4u);
+}
+
+// Once the last sparks have faded and the last lead firework has gone, nothing moves: the
+// window's loop sleeps on a still popup as on any still screen.
+TEST_F(WinPopupTest, AfterTheLastBurstThePopupIsStillAndTheLoopSleeps) {
+    const struct {
+        bool reduceMotion;
+        double lastBurst;
+        size_t bursts;
+    } cases[] = {{false, 10, 4}, {true, 1, 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.reduceMotion ? "reduced motion" : "full motion");
+        game->Store().SetInt(Keys::kReduceMotion, each.reduceMotion ? 1 : 0);
+        run->Session().Puzzle().winPopupOpen = true;
+        GameObject& popup = OpenPopup();
+        started_ = game->Time();
+        RunTo(each.lastBurst + 0.05);
+        EXPECT_FALSE(game->IsIdle());
+        // Sparks live at most 2 s, and the lead goes 2 s after its burst.
+        RunTo(each.lastBurst + 2.1);
+        EXPECT_TRUE(game->IsIdle());
+        EXPECT_EQ(game->Routines().Count(), 0u);
+        EXPECT_EQ(Bursts(), each.bursts);
+        engine::FrameLoop loop(*game);
+        EXPECT_EQ(loop.Step(), engine::FrameLoop::Next::Frame);
+        EXPECT_EQ(loop.Step(), engine::FrameLoop::Next::Sleep);
+        game->GetScene().Destroy(popup);
+        game->RunFrame();
+    }
 }
 
 TEST_F(WinPopupTest, NothingMoreOnceThePopupIsGone) {

@@ -165,6 +165,22 @@ TEST_F(OffscreenDrawingTest, APopupsDimmingLayerDarkensWhatIsBehindIt) {
     EXPECT_EQ(Hex(offscreen_.PixelAt(540, 1400)), Hex(kWhite));
 }
 
+// Plain rects in a row are drawn together, by colour where they can be; what comes later still
+// lies on top.
+TEST_F(OffscreenDrawingTest, RectsDrawnTogetherKeepTheirOrder) {
+    Image(*canvas_, 540, 960, 600, 600, {1, 0, 0, 1});
+    Image(*canvas_, 390, 960, 300, 600, {0, 0, 1, 1});
+    Image(*canvas_, 390, 960, 100, 100, {1, 0, 0, 1});
+    Image(*canvas_, 690, 960, 100, 100, {0, 1, 0, 0.5f});
+    Draw(offscreen_);
+    EXPECT_EQ(Hex(offscreen_.PixelAt(390, 960)), Hex(kRed));
+    EXPECT_EQ(Hex(offscreen_.PixelAt(390, 800)), Hex(kBlue));
+    EXPECT_EQ(Hex(offscreen_.PixelAt(690, 800)), Hex(kRed));
+    const uint32_t mixed = offscreen_.PixelAt(690, 960);
+    EXPECT_NEAR(static_cast<int>(mixed >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xff), 128, 2);
+}
+
 TEST_F(OffscreenDrawingTest, ACanvasGroupFadesItsWholeSubtree) {
     GameObject& group = canvas_->CreateChild("Group");
     auto& fade = group.AddComponent<engine::CanvasGroup>();
@@ -207,6 +223,47 @@ TEST_F(OffscreenDrawingTest, TheNearerWorldObjectCoversTheFartherWhateverTheTree
         }
         EXPECT_EQ(Hex(DrawnAt(540, 960)), Hex(kGreen));                 // both overlap here
         EXPECT_EQ(Hex(offscreen_.PixelAt(540 + 192, 960)), Hex(kRed));  // only the far one
+    }
+}
+
+// A picture drawn at the same size frame after frame is scaled once and copied after: every
+// frame must look as the first, whole pictures and cut ones, opaque and see-through, tinted.
+TEST_F(OffscreenDrawingTest, APictureDrawnFrameAfterFrameLooksAsItDidTheFirstTime) {
+    auto picture = std::make_shared<engine::Texture>(7, 5, "gradient");
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const uint32_t alpha = y == 4 ? 0x80u : 0xffu;
+            picture->SetPixel(x, y,
+                              (static_cast<uint32_t>(x * 36) << 24) |
+                                  (static_cast<uint32_t>(y * 60) << 16) | 0x4000u | alpha);
+        }
+    }
+    Image(*canvas_, 540, 960, 1080, 1920, {0.2f, 0.5f, 0.3f, 1});
+    const struct {
+        float x, y, width, height;
+        Color tint;
+        engine::Rect part;
+    } pictures[] = {{300, 500, 333.3f, 201.7f, {1, 1, 1, 1}, {0, 0, 7, 5}},
+                    {700, 500, 150.5f, 410.2f, {1, 0.5f, 1, 0.6f}, {0, 0, 7, 5}},
+                    {540, 1300, 601, 97, {1, 1, 1, 1}, {2, 1, 3, 3}}};
+    for (const auto& each : pictures) {
+        GameObject& object = Image(*canvas_, each.x, each.y, each.width, each.height, each.tint);
+        object.GetComponent<engine::UiImage>()->sprite =
+            std::make_shared<const engine::Sprite>(engine::Sprite{"part", picture, each.part});
+    }
+    auto pixels = [&] {
+        Draw(offscreen_);
+        std::vector<uint32_t> all;
+        for (int y = 0; y < offscreen_.Height(); y += 3) {
+            for (int x = 0; x < offscreen_.Width(); x += 3)
+                all.push_back(offscreen_.PixelAt(x, y));
+        }
+        return all;
+    };
+    const std::vector<uint32_t> first = pixels();
+    for (int frame = 2; frame <= 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE(pixels() == first);
     }
 }
 
