@@ -17,7 +17,10 @@ namespace {
 class FullScreenAdDrawingTest : public PuzzleTest {
 protected:
     FullScreenAdDrawingTest() {
-        settings = {"00112233445566778899aabbccddeeff0011223344556677", "", "", "", ""};
+        // Unpaced, so the interstitial is there at once.
+        settings = {.advertisingAppKey = "00112233445566778899aabbccddeeff0011223344556677",
+                    .interstitialGraceSeconds = 0,
+                    .interstitialMinSeconds = 0};
     }
 
     struct Drawn {
