@@ -24,20 +24,9 @@ cmake --build "$build" -j"$(nproc)" --target stillframe stillframe_floor >/dev/n
 game="$build/app/stillframe"
 floor="$build/bench/floor/stillframe_floor"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/process/common.sh
 
-# A display of its own: Xvfb picks a free number and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+start_display
 
 sed 's#"remoteConfigUrl": *"[^"]*"#"remoteConfigUrl": "http://127.0.0.1:9/remote-config.json"#' \
     content/settings.json >"$work/settings.json"
@@ -54,8 +43,6 @@ measure() {
     [[ -n "$frame" ]] || { echo "$* drew no frame" >&2; exit 1; }
     echo "$(((frame - start / 1000) / 1000)) $(((end - start) / 1000000)) $(tail -n1 "$work/rss")"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # A warm-up of each fills the caches and makes the store, so every counted run starts alike.
 "$game" "${game_args[@]}" --quit-after-first-frame >/dev/null 2>&1
@@ -98,7 +85,6 @@ still_cpu() {
 game_cpu=$(still_cpu 3 "$game" "${game_args[@]}")
 floor_cpu=$(still_cpu 1 "$floor" --loop $((still_seconds + 3)))
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "runs: $runs each, alternating, under Xvfb"
 printf "%-34s %10s %10s %8s %8s\n" "" "game" "floor" "ratio" "budget"
 printf "%-34s %10s %10s %8s %8s\n" "start to first frame (ms, median)" "$game_ms" "$floor_ms" \

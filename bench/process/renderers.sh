@@ -25,19 +25,9 @@ cmake --build "$build" -j"$(nproc)" --target stillframe stillframe_floor >/dev/n
 game=${GAME:-$build/app/stillframe}
 floor="$build/bench/floor/stillframe_floor"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/process/common.sh
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+start_display
 unset STILLFRAME_RENDERER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 sed 's#"remoteConfigUrl": *"[^"]*"#"remoteConfigUrl": "http://127.0.0.1:9/remote-config.json"#' \
@@ -56,9 +46,7 @@ measure() {
     echo "$(((frame - start / 1000) / 1000)) $(((end - start) / 1000000)) $(tail -n1 "$work/rss")"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { cut -d' ' -f"$1" "$2" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 # Warm-ups fill the caches and make the store; then a returning player's consent, as in play.
