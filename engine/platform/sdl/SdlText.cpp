@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -25,9 +27,20 @@ void DropUnused(Cache& cache, uint64_t frame) {
         cache, [frame](const auto& entry) { return frame - entry.second.lastUsed > kLineFrames; });
 }
 
-void AppendNumber(std::string& key, float number) {
-    key += std::to_string(number);
-    key += '\x1f';
+// A number's bytes as they are: keys are built every frame, and formatting them cost more than
+// the lookup.
+template <class Number>
+void AppendBytes(std::string& key, Number number) {
+    key.append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
+// Finds the entry under `key`, adding an empty one if none; the key buffer is reused, so a
+// lookup that finds allocates nothing.
+template <class Cache>
+std::pair<typename Cache::iterator, bool> FindOrAdd(Cache& cache, const std::string& key) {
+    auto found = cache.find(key);
+    if (found != cache.end()) return {found, false};
+    return cache.try_emplace(key);
 }
 
 }  // namespace
@@ -42,10 +55,11 @@ SdlText::~SdlText() {
 }
 
 const SdlText::Line& SdlText::LineOf(std::string_view text, int size) {
-    std::string key = std::to_string(size);
-    key += '\x1f';
+    std::string& key = keyBuffer_;
+    key.clear();
+    AppendBytes(key, size);
     key += text;
-    auto [found, added] = lines_.try_emplace(std::move(key));
+    auto [found, added] = FindOrAdd(lines_, key);
     Line& line = found->second;
     line.lastUsed = frame_;
     if (!added) return line;
@@ -67,14 +81,15 @@ const SdlText::Line& SdlText::LineOf(std::string_view text, int size) {
 }
 
 const TextFit& SdlText::FitOf(const TextRequest& request) {
-    std::string key;
-    AppendNumber(key, request.boxWidth);
-    AppendNumber(key, request.boxHeight);
-    AppendNumber(key, request.fontSize);
-    AppendNumber(key, request.minFontSize);
-    AppendNumber(key, request.lineHeight);
+    std::string& key = keyBuffer_;
+    key.clear();
+    AppendBytes(key, request.boxWidth);
+    AppendBytes(key, request.boxHeight);
+    AppendBytes(key, request.fontSize);
+    AppendBytes(key, request.minFontSize);
+    AppendBytes(key, request.lineHeight);
     key += request.text;
-    auto [found, added] = layouts_.try_emplace(std::move(key));
+    auto [found, added] = FindOrAdd(layouts_, key);
     Layout& layout = found->second;
     layout.lastUsed = frame_;
     if (added) layout.fit = layout_.Fit(request);

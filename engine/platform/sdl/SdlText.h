@@ -57,6 +57,7 @@ private:
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Line> lines_;
     std::unordered_map<std::string, Layout> layouts_;
+    std::string keyBuffer_;
 };
 
 }  // namespace engine
