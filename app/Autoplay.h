@@ -27,6 +27,8 @@ public:
     static constexpr int kMovesWithoutProgress = 400;
     // Frames a screen gets to settle (clips, slides) before the next tap.
     static constexpr int kSettleFrames = 180;
+    // Frames a scroll of the level select takes: half its height a second.
+    static constexpr int kScrollSteps = 60;
 
     Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform);
 
