@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "data/LevelChecks.h"
 #include "data/LevelDatabase.h"
@@ -393,11 +392,10 @@ void LevelContent::Load() {
 }
 
 bool LevelContent::ReadStreaming() {
+    // Parsed from the file as it is read: ten thousand levels are 15 MB of text, more than
+    // their records.
     std::ifstream in(folder_ / kFile, std::ios::binary);
     if (!in.is_open()) return false;
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = std::move(read).str();
     engine::ContentErrors* told = errors_;
     engine::ContentErrors found;  // no log: a fault here is told by the second reading
     errors_ = &found;
@@ -406,7 +404,7 @@ bool LevelContent::ReadStreaming() {
         ReadLevel(entry, ++number);
         return found.Empty();
     });
-    const bool whole = Json::sax_parse(text, &stream) && stream.Complete() && found.Empty();
+    const bool whole = Json::sax_parse(in, &stream) && stream.Complete() && found.Empty();
     errors_ = told;
     return whole;
 }
