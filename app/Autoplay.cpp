@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/SceneDump.h"
@@ -9,6 +10,7 @@
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScrollRect.h"
 #include "engine/core/TextMesh.h"
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -135,12 +137,33 @@ std::string Autoplay::MoveOnMainMenu() {
 
 std::string Autoplay::MoveOnLevelSelect() {
     const GameObject* container = engine_.GetScene().Find(LevelSelect::kContainer);
-    if (!container) return "the level select screen shows no levels";
+    const GameObject* viewport = container ? container->Parent() : nullptr;
+    if (!container || !viewport) return "the level select screen shows no levels";
+    const auto middle = SceneDump::TapPoint(engine_, *viewport);
+    const engine::Rect view = viewport->WorldRect();
+    const float reach =
+        std::abs(engine_.GetCamera().WorldToScreen({view.x, view.y + view.height, 0}).y -
+                 engine_.GetCamera().WorldToScreen({view.x, view.y, 0}).y) /
+        2;
     for (const auto& tile : container->Children()) {
-        // A locked level's button is off.
-        if (IsInteractable(tile.get()) && HasUnsolved(*tile)) return Tap(tile.get());
+        // A locked level's button is off; a tile beyond the viewport takes no tap until it
+        // scrolls in.
+        const auto point = SceneDump::TapPoint(engine_, *tile);
+        const bool inView = middle && point && std::abs(point->y - middle->y) < reach;
+        if (inView && IsInteractable(tile.get()) && HasUnsolved(*tile)) return Tap(tile.get());
     }
-    return "no open level has a title left to solve";
+    // The list has tiles only near its view, so further levels need it scrolled; slowly, so the
+    // glide after the finger lifts skips no row.
+    auto* scroll = viewport->GetComponent<engine::ScrollRect>();
+    if (!scroll || !middle) return "no open level has a title left to solve";
+    const float before = scroll->Offset();
+    platform_.QueueDrag({middle->x, middle->y + reach / 2}, {middle->x, middle->y - reach / 2},
+                        kScrollSteps);
+    for (int i = 0; i <= kScrollSteps; ++i)
+        engine_.RunFrame();
+    Settle();
+    if (scroll->Offset() <= before) return "no open level has a title left to solve";
+    return {};
 }
 
 std::string Autoplay::MoveOnPictureSelect() {

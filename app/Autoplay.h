@@ -29,6 +29,8 @@ public:
     static constexpr int kSettleFrames = 180;
     // Game time a settling frame stands for, in frames: a quarter of a second.
     static constexpr float kSettleTimeScale = 15;
+    // Frames a scroll of the level select takes: half its height a second.
+    static constexpr int kScrollSteps = 60;
 
     Autoplay(engine::Engine& engine, engine::HeadlessPlatform& platform);
 

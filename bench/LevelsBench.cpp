@@ -100,17 +100,19 @@ void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
         opening += Milliseconds(menuPlaced - menuStart) + Milliseconds(opened - selectStart);
         const engine::GameObject* container =
             engine->GetScene().Find(stillframe::LevelSelect::kContainer);
-        tiles = container ? container->Children().size() : 0;
+        tiles = container && container->Find("Level_1_") ? container->Children().size() : 0;
         run.reset();
         state.ResumeTiming();
     }
-    if (tiles != static_cast<size_t>(count)) state.SkipWithError("not every level has its tile");
+    // Only the rows near the view have tiles, the first level's among them.
+    if (tiles == 0) state.SkipWithError("the level select shows no first level");
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["load_ms"] = loading / iterations;
     state.counters["open_ms"] = opening / iterations;
     state.counters["loaded_B_per_level"] = heapLoaded / count;
     state.counters["menu_B_per_level"] = heapMenu / count;
     state.counters["opened_B_per_level"] = heapOpened / count;
+    state.counters["tiles"] = static_cast<double>(tiles);
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_LoadLevelsAndOpenLevelSelect)

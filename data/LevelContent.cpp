@@ -1,6 +1,8 @@
 #include "data/LevelContent.h"
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -226,6 +228,116 @@ private:
     std::shared_ptr<const LevelContent::PictureSource> deferred_;
 };
 
+// The events of a {"levels": [...]} document, each level's entry built on its own and handed
+// on as soon as it ends; anything else in the document ends the reading, as does a false from
+// the receiver.
+class LevelStream final : public nlohmann::json_sax<Json> {
+public:
+    using Receiver = std::function<bool(const Json&)>;
+    explicit LevelStream(Receiver receive) : receive_(std::move(receive)) {}
+
+    // The document was one object holding the list of levels and nothing else.
+    bool Complete() const { return done_; }
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool value) override { return Value(value); }
+    bool number_integer(number_integer_t value) override { return Value(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Value(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Value(value); }
+    bool string(string_t& value) override { return Value(std::move(value)); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override {
+        if (depth_ == 1 && key_ == kLevelsKey && !inLevels_ && !done_) {
+            inLevels_ = true;
+            ++depth_;
+            return true;
+        }
+        return Open(Json::array());
+    }
+    bool key(string_t& key) override {
+        // At the top only the one "levels" key, once.
+        if (depth_ == 1 && (key != kLevelsKey || sawLevels_)) return false;
+        if (depth_ == 1) sawLevels_ = true;
+        key_ = std::move(key);
+        return true;
+    }
+    bool end_object() override {
+        if (depth_ == 1) {
+            --depth_;
+            done_ = sawLevels_ && !inLevels_;
+            return done_;
+        }
+        return Close();
+    }
+    bool end_array() override {
+        if (depth_ == 2 && inLevels_ && open_.empty()) {
+            inLevels_ = false;
+            --depth_;
+            return true;
+        }
+        return Close();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    static constexpr std::string_view kLevelsKey = "levels";
+
+    bool Value(Json value) {
+        if (!inLevels_) return false;
+        if (open_.empty()) return receive_(value);
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+        } else {
+            parent[key_] = std::move(value);
+        }
+        return true;
+    }
+    bool Open(Json value) {
+        if (depth_ == 0 && !done_ && value.is_object()) {
+            depth_ = 1;
+            return true;
+        }
+        if (!inLevels_ || ++depth_ > engine::kMaxJsonDepth) return false;
+        if (open_.empty()) {
+            entry_ = std::move(value);
+            open_.push_back(&entry_);
+            return true;
+        }
+        Json& parent = *open_.back();
+        Json* opened = nullptr;
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            opened = &parent.back();
+        } else {
+            opened = &(parent[key_] = std::move(value));
+        }
+        open_.push_back(opened);
+        return true;
+    }
+    bool Close() {
+        if (open_.empty()) return false;
+        open_.pop_back();
+        --depth_;
+        if (!open_.empty()) return true;
+        const bool more = receive_(entry_);
+        entry_ = nullptr;
+        return more;
+    }
+
+    Receiver receive_;
+    int depth_ = 0;  // 1 inside the document, 2 inside its list, more inside a level's entry
+    bool sawLevels_ = false;
+    bool inLevels_ = false;
+    bool done_ = false;
+    std::string key_;
+    Json entry_;
+    std::vector<Json*> open_;  // the containers of entry_ still open, innermost last
+};
+
 }  // namespace
 
 LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder, Pictures pictures)
@@ -233,7 +345,7 @@ LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder,
       folder_(std::move(folder)),
       file_(engine::ShownContentName(folder_, kFile)),
       ownErrors_(&engine.GetLog()),
-      errors_(ownErrors_),
+      errors_(&ownErrors_),
       readPictures_(pictures) {}
 
 LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder,
@@ -241,7 +353,7 @@ LevelContent::LevelContent(engine::Engine& engine, std::filesystem::path folder,
     : engine_(engine),
       folder_(std::move(folder)),
       file_(engine::ShownContentName(folder_, kFile)),
-      errors_(errors),
+      errors_(&errors),
       readPictures_(pictures) {}
 
 size_t LevelContent::TitleCount() const {
@@ -260,9 +372,17 @@ void LevelContent::Load() {
                                engine_.GetPlatform(), engine_.GetLog(), folder_, file_});
     pictures_ = std::make_shared<const LevelPictures>(pictureSource_);
     languageNames_ = nullptr;
-    const auto document = engine::ReadJsonFile(folder_ / kFile, file_, errors_);
+    if (ReadStreaming()) {
+        CheckAcrossLevels();
+        AddTemplate();
+        return;
+    }
+    levels_.clear();
+    names_.clear();
+    languageNames_ = nullptr;
+    const auto document = engine::ReadJsonFile(folder_ / kFile, file_, *errors_);
     const Json* list =
-        document ? engine::TopLevelList(*document, "levels", "levels", errors_, file_) : nullptr;
+        document ? engine::TopLevelList(*document, "levels", "levels", *errors_, file_) : nullptr;
     if (list) {
         for (size_t i = 0; i < list->size(); ++i)
             ReadLevel((*list)[i], i + 1);
@@ -271,10 +391,28 @@ void LevelContent::Load() {
     AddTemplate();
 }
 
+bool LevelContent::ReadStreaming() {
+    // Parsed from the file as it is read: ten thousand levels are 15 MB of text, more than
+    // their records.
+    std::ifstream in(folder_ / kFile, std::ios::binary);
+    if (!in.is_open()) return false;
+    engine::ContentErrors* told = errors_;
+    engine::ContentErrors found;  // no log: a fault here is told by the second reading
+    errors_ = &found;
+    size_t number = 0;
+    LevelStream stream([&](const Json& entry) {
+        ReadLevel(entry, ++number);
+        return found.Empty();
+    });
+    const bool whole = Json::sax_parse(in, &stream) && stream.Complete() && found.Empty();
+    errors_ = told;
+    return whole;
+}
+
 void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const std::string numbered = "level " + std::to_string(number);
     if (!entry.is_object()) {
-        errors_.Add(file_, numbered, "should be an object, not " + engine::DescribeType(entry));
+        errors_->Add(file_, numbered, "should be an object, not " + engine::DescribeType(entry));
         return;
     }
     // The level's name is its object's name under "Databases", and the screens' key to it.
@@ -284,12 +422,12 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const std::string name = nameProblem.empty() ? nameEntry->get<std::string>() : "";
     const bool taken = !name.empty() && names_.contains(name);
     const std::string where = name.empty() || taken ? numbered : "level " + Quoted(name);
-    if (!nameProblem.empty()) errors_.Add(file_, where, nameProblem);
-    if (taken) errors_.Add(file_, where, "another level is already named " + Quoted(name));
+    if (!nameProblem.empty()) errors_->Add(file_, where, nameProblem);
+    if (taken) errors_->Add(file_, where, "another level is already named " + Quoted(name));
 
-    engine::JsonFields fields(entry, errors_, file_, where);
+    engine::JsonFields fields(entry, *errors_, file_, where);
     fields.Get("name");
-    LevelReading reading{fields, errors_, file_, where, pictureSource_};
+    LevelReading reading{fields, *errors_, file_, where, pictureSource_};
     auto record = std::make_shared<LevelRecord>();
     LevelRecord& out = *record;
     out.name = name;
@@ -412,19 +550,19 @@ void LevelContent::CheckAcrossLevels() {
     std::sort(clashes.begin(), clashes.end());
     for (const auto& [i, j] : clashes) {
         const std::string clash = LevelChecks::FlagKeyClash(nameOf(j), nameOf(i));
-        errors_.Add(file_, "level " + Quoted(nameOf(i)),
-                    "its solved flags can share stored keys with level " + Quoted(nameOf(j)) +
-                        ", as " + clash + "; end level names with \"_\" to keep them apart");
+        errors_->Add(file_, "level " + Quoted(nameOf(i)),
+                     "its solved flags can share stored keys with level " + Quoted(nameOf(j)) +
+                         ", as " + clash + "; end level names with \"_\" to keep them apart");
     }
     const auto first = std::find_if(levels_.begin(), levels_.end(), [](const Level& level) {
         return level.record->name == kFirstLevel;
     });
     if (first == levels_.end()) {
-        errors_.Add(file_, "",
-                    "no level is named " + Quoted(kFirstLevel) + "; the screens start from it");
+        errors_->Add(file_, "",
+                     "no level is named " + Quoted(kFirstLevel) + "; the screens start from it");
     } else if (first != levels_.begin()) {
-        errors_.Add(file_, "level " + Quoted(kFirstLevel),
-                    "is level " + std::to_string(first->number) + "; it should come first");
+        errors_->Add(file_, "level " + Quoted(kFirstLevel),
+                     "is level " + std::to_string(first->number) + "; it should come first");
     }
 }
 
@@ -438,9 +576,9 @@ void LevelContent::AddTemplate() {
     root->Attach(std::make_unique<SingleDatabases>(std::move(records)));
     engine::Assets& assets = engine_.GetAssets();
     if (assets.FindTemplate(kTemplateName)) {
-        errors_.Add(file_, "",
-                    "a template named " + Quoted(kTemplateName) +
-                        " is already loaded from templates/; the levels take its place");
+        errors_->Add(file_, "",
+                     "a template named " + Quoted(kTemplateName) +
+                         " is already loaded from templates/; the levels take its place");
     }
     assets.AddTemplate(std::move(root));
 }

@@ -64,7 +64,7 @@ public:
     // screens still build and the one fault is told once.
     void Load();
 
-    const engine::ContentErrors& Errors() const { return errors_; }
+    const engine::ContentErrors& Errors() const { return *errors_; }
 
     // What a picture read when first shown needs of its level content, shared by all of them.
     // The engine's platform and log outlive every texture the engine keeps.
@@ -84,6 +84,10 @@ private:
         size_t number = 0;  // its place in the file, from 1
     };
 
+    // Reads levels.json as it is parsed, one level's entry at a time, without the tree of the
+    // whole file; false, with nothing kept, at the first fault of any kind, so that the reading
+    // through the tree tells every fault as it always has.
+    bool ReadStreaming();
     void ReadLevel(const nlohmann::json& entry, size_t number);
     void CheckAcrossLevels();
     void AddTemplate();
@@ -92,7 +96,7 @@ private:
     std::filesystem::path folder_;
     std::string file_;  // "content/levels.json"
     engine::ContentErrors ownErrors_;
-    engine::ContentErrors& errors_;
+    engine::ContentErrors* errors_;
     Pictures readPictures_;
     std::shared_ptr<const PictureSource> pictureSource_;
     std::shared_ptr<const LevelPictureSource> pictures_;

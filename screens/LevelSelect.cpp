@@ -1,6 +1,8 @@
 #include "screens/LevelSelect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "data/HintBalance.h"
@@ -8,6 +10,7 @@
 #include "data/Levels.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScrollRect.h"
 #include "engine/core/UiImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "lang/TextLookup.h"
@@ -45,6 +48,12 @@ void SetPartText(engine::GameObject& tile, std::string_view path, const std::str
     if (auto* uiText = PartComponent<engine::UiText>(tile, path)) uiText->text = text;
 }
 
+// Written only on a change, so the high-contrast theme does not take an unchanged colour for a
+// new one.
+void SetColor(engine::UiImage& image, const engine::Color& color) {
+    if (!(image.color == color)) image.color = color;
+}
+
 void SetPartActive(engine::GameObject& tile, std::string_view path, bool active) {
     if (engine::GameObject* part = Part(tile, path)) part->SetActive(active);
 }
@@ -78,25 +87,81 @@ void LevelSelect::Start() {
             "\", the level databases and its tile template; it shows no levels");
         return;
     }
-    const int solvedInGame = levels.SolvedAndTotal().solved;
-    int index = 0;
-    levels.ForEach([&](const LevelDatabase& level) {
-        BuildTile(level.Object(), level, *container, index++, solvedInGame);
-    });
+    solvedInGame_ = levels.SolvedAndTotal().solved;
+    levels.ForEach([&](LevelDatabase& level) { levels_.push_back(level.HandleAs(&level)); });
+    built_ = true;
+    if (!levels_.empty()) {
+        auto* scroll =
+            container->Parent() ? container->Parent()->GetComponent<engine::ScrollRect>() : nullptr;
+        if (scroll) {
+            const int last = static_cast<int>(levels_.size()) - 1;
+            scroll->SetContentBottom(SelectScreen::GridCell(*this, last).y -
+                                     levelTileTemplate->transform.size.y / 2);
+        }
+    }
+    ShowWindow(*container, WindowInView(*container));
 }
 
-void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase& database,
-                            engine::GameObject& container, int index, int solvedInGame) {
+LevelSelect::Window LevelSelect::WindowInView(const engine::GameObject& container) const {
+    const int count = static_cast<int>(levels_.size());
+    const int columns = std::max(1, FieldInt("columns", 1));
+    const float cellHeight = FieldFloat("cellHeight");
+    const engine::GameObject* viewport = container.Parent();
+    const engine::Affine2 toWorld = container.LocalToWorld();
+    const float scale = toWorld.AxisScale().y;
+    // Without a viewport or a grid there is no telling what is in view, so every level shows.
+    if (!viewport || !(cellHeight > 0) || !(scale > 0)) return {0, count};
+
+    // The viewport's top and bottom in the container's units; row r spans -r * cellHeight
+    // either way by half a tile.
+    const engine::Rect view = viewport->WorldRect();
+    const float top = (view.y + view.height - toWorld.t.y) / scale;
+    const float bottom = (view.y - toWorld.t.y) / scale;
+    const float half = levelTileTemplate->transform.size.y / 2;
+    // A row either side, so a row scrolling in is filled before it shows.
+    constexpr int kMarginRows = 1;
+    const int rows = (count + columns - 1) / columns;
+    const int rowsInWindow =
+        static_cast<int>(std::ceil((top - bottom + 2 * half) / cellHeight)) + 1 + 2 * kMarginRows;
+    const int firstInView = static_cast<int>(std::floor((-top - half) / cellHeight)) + 1;
+    // The window keeps its size to the end of the list, so its tiles only change what they show.
+    const int firstRow = std::clamp(firstInView - kMarginRows, 0, std::max(0, rows - rowsInWindow));
+    return {firstRow * columns, std::min(count, (firstRow + rowsInWindow) * columns)};
+}
+
+void LevelSelect::ShowWindow(engine::GameObject& container, Window window) {
     engine::Scene& scene = engine::Engine::Current().GetScene();
-    engine::GameObject& tile =
-        scene.Instantiate(*levelTileTemplate, {0, 0, 0}, {0, 0, 0}, &container);
-    tile.transform.localScale = {1, 1, 1};
+    const size_t wanted = static_cast<size_t>(window.end - window.first);
+    while (container.Children().size() < wanted) {
+        engine::GameObject& tile =
+            scene.Instantiate(*levelTileTemplate, {0, 0, 0}, {0, 0, 0}, &container);
+        tile.transform.localScale = {1, 1, 1};
+    }
+    tileLevel_.resize(container.Children().size(), -1);
+    for (size_t k = 0; k < container.Children().size(); ++k) {
+        engine::GameObject& tile = *container.Children()[k];
+        const int level = k < wanted ? window.first + static_cast<int>(k) : -1;
+        if (tileLevel_[k] == level) continue;
+        tileLevel_[k] = level;
+        const LevelDatabase* database = level >= 0 ? levels_[level].Get() : nullptr;
+        // A spare tile at the end of the list is hidden and nameless, so no path finds it.
+        tile.SetActive(database != nullptr);
+        if (database) {
+            FillTile(tile, *database, level);
+        } else {
+            tile.SetName("");
+        }
+    }
+    shown_ = window;
+}
+
+void LevelSelect::FillTile(engine::GameObject& tile, const LevelDatabase& database, int index) {
     tile.transform.localPosition = SelectScreen::GridCell(*this, index);
+    ShowOpen(tile);
 
     const auto language = static_cast<size_t>(CurrentLanguage());
     SetPartText(tile, "NameLevel",
                 language < database.ShownNames().size() ? database.ShownNames()[language] : "");
-    SetPartActive(tile, "Locked/LockedImage", false);
     if (auto* preview = PartComponent<engine::UiImage>(tile, "PreviewLevel")) {
         preview->sprite = database.Previews().empty() ? nullptr : database.Previews().front();
     }
@@ -112,17 +177,47 @@ void LevelSelect::BuildTile(const engine::GameObject& level, const LevelDatabase
         progress->transform.localPosition = {static_cast<float>(percent) / 100 * kProgressTravel, 0,
                                              0};
     }
-    tile.SetName(level.Name());
+    tile.SetName(database.Object().Name());
 
     if (titles > 0 && solvedInLevel == titles) {
-        if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kGold;
-        if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) star->color = kGold;
+        if (auto* image = tile.GetComponent<engine::UiImage>()) SetColor(*image, kGold);
+        if (auto* star = PartComponent<engine::UiImage>(tile, "StarImage")) SetColor(*star, kGold);
     }
-    if (solvedInGame < database.TitlesToUnlock()) ShowLocked(tile, database);
+    if (solvedInGame_ < database.TitlesToUnlock()) ShowLocked(tile, database);
+}
+
+void LevelSelect::ShowOpen(engine::GameObject& tile) {
+    // A tile filled before may show another level's gold or lock; the template has the open look.
+    const engine::GameObject& original = *levelTileTemplate;
+    const auto authoredColor = [&](std::string_view path) -> const engine::Color* {
+        const engine::GameObject* part = path.empty() ? &original : original.Find(path);
+        const auto* image = part ? part->GetComponent<engine::UiImage>() : nullptr;
+        return image ? &image->color : nullptr;
+    };
+    for (const std::string_view path : {"", "StarImage", "ObscureImage"}) {
+        engine::GameObject* part = path.empty() ? &tile : Part(tile, path);
+        auto* image = part ? part->GetComponent<engine::UiImage>() : nullptr;
+        const engine::Color* authored = authoredColor(path);
+        if (image && authored) SetColor(*image, *authored);
+    }
+    for (const std::string_view path : std::initializer_list<std::string_view>{
+             "Locked/LockedImage", "Locked/GuessText", "Locked/ToUnlockText",
+             "Locked/YouNeedToUnlock", "Locked/MoviesText", "ProgressBar",
+             MenuPaths::kLevelTileSolvedCount, "PreviewLevel", "StarImage"}) {
+        const engine::GameObject* authored = original.Find(path);
+        engine::GameObject* part = Part(tile, path);
+        // The lock stays off on an open tile whatever the template says.
+        const bool active = path != "Locked/LockedImage" && authored && authored->ActiveSelf();
+        if (part && part->ActiveSelf() != active) part->SetActive(active);
+    }
+    auto* button = tile.GetComponent<engine::Button>();
+    const auto* authoredButton = original.GetComponent<engine::Button>();
+    if (button && authoredButton && button->Enabled() != authoredButton->Enabled())
+        button->SetEnabled(authoredButton->Enabled());
 }
 
 void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& database) {
-    if (auto* image = tile.GetComponent<engine::UiImage>()) image->color = kLockedTile;
+    if (auto* image = tile.GetComponent<engine::UiImage>()) SetColor(*image, kLockedTile);
     SetPartActive(tile, "Locked/GuessText", true);
     SetPartText(tile, "Locked/GuessText", Localized(Text::Guess));
     SetPartActive(tile, "Locked/ToUnlockText", true);
@@ -139,10 +234,16 @@ void LevelSelect::ShowLocked(engine::GameObject& tile, const LevelDatabase& data
     SetPartActive(tile, "PreviewLevel", false);
     SetPartActive(tile, "StarImage", false);
     if (auto* shade = PartComponent<engine::UiImage>(tile, "ObscureImage"))
-        shade->color = kLockedShade;
+        SetColor(*shade, kLockedShade);
 }
 
 void LevelSelect::Update() {
+    if (built_) {
+        engine::GameObject* container = engine::Engine::Current().GetScene().Find(kContainer);
+        const Window window = container ? WindowInView(*container) : Window{};
+        if (container && (window.first != shown_.first || window.end != shown_.end))
+            ShowWindow(*container, window);
+    }
     HintBalance(engine::Engine::Current().Store()).ShowIn(balanceText.Get());
 }
 

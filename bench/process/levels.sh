@@ -39,11 +39,10 @@ args() {  # SIZE DATA-DIR SCRIPT
 
 for size in "${sizes[@]}"; do
     "$build/bench/stillframe_generate_levels" "$size" "$work/levels-$size"
-    # Once untimed: every level has its tile, and the caches are warm.
+    # Once untimed: the first level has its tile, and the caches are warm.
     "$game" $(args "$size" "$work/check-data" "$work/check.txt") >/dev/null 2>&1
-    tiles=$(grep -o '"path": *"LevelSelect/Canvas/ScrollRect/LevelsContainer/Level_[0-9]*_"' \
-        "$work/dump.json" | wc -l)
-    [[ "$tiles" -eq "$size" ]] || { echo "$size levels: $tiles tiles" >&2; exit 1; }
+    grep -q '"path": *"LevelSelect/Canvas/ScrollRect/LevelsContainer/Level_1_"' "$work/dump.json" ||
+        { echo "$size levels: no tile for the first level" >&2; exit 1; }
     rm -rf "$work/check-data" "$work/dump.json"
 done
 

@@ -74,6 +74,11 @@ float ScrollRect::Overflow(const GameObject& content, float scaleY) const {
         lowest = any ? std::min(lowest, bottom) : bottom;
         any = true;
     }
+    if (contentBottom_) {
+        const float bottom = content.LocalToWorld().Apply({0, *contentBottom_, 0}).y;
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
     if (!any) return 0;
     // Where the lowest child's bottom would be with the content at its authored place.
     const float lowestAtRest = lowest - Offset() * scaleY;

@@ -32,6 +32,10 @@ public:
     // end of its range.
     bool Glide(float seconds);
 
+    // For a content that builds only the children in view: it scrolls as far as it would with
+    // a child reaching down to `localY` in its own units.
+    void SetContentBottom(float localY) { contentBottom_ = localY; }
+
 private:
     // Puts the content at that local height within its range; false when it had to be held
     // back at an end.
@@ -42,6 +46,7 @@ private:
     std::optional<float> restY_;  // the content's authored local y, known from the first drag
     float dragStartY_ = 0;
     float velocity_ = 0;  // of a glide, in the viewport's units a second
+    std::optional<float> contentBottom_;
 };
 
 }  // namespace engine

@@ -144,6 +144,13 @@ std::vector<FaultCase> Cases() {
         {"unknown keys, in a level and in the file",
          R"({"version": 2, "levels": [)" + Level({{"word_List", {"ALIEN"}}}).dump() + "]}",
          {kFile + R"(unknown key "version")", kLevel + R"(: unknown key "word_List")"}},
+        {"a key after the levels",
+         R"({"levels": [)" + Level().dump() + R"(], "version": 2})",
+         {kFile + R"(unknown key "version")"}},
+        {"a fault in the last level only, after sound ones",
+         Levels({Level(), Level({{"name", "Level_2_"}}),
+                 Level({{"name", "Level_3_"}, {"words_List", {"ALIEN", ""}}})}),
+         {kFile + R"(level "Level_3_", words_List 2: the title is empty)"}},
         {"names that cannot name an object, and required keys missing",
          Levels({Level(), Level({{"name", "Level/2"}}), json{{"words_List", {"JAWS"}}}}),
          {kFile + R"(level 2: "name" should not contain "/")", kFile + R"(level 3: needs a "name")",
@@ -317,6 +324,53 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
         EXPECT_EQ(log.Errors(), expected);
         log.Clear();
     }
+}
+
+// A sound file is read as it is parsed; a file that holds "levels" twice is read through the
+// whole tree (which keeps the last), and both give the same records.
+TEST_F(LevelContentFaultsTest, ReadingWhileParsingGivesWhatTheTreeGives) {
+    const json levels = {
+        Level({{"solvedWords", {true, false}},
+               {"engAlphabet", json(std::vector<std::string>(27, "Q"))},
+               {"startHints", 3},
+               {"hintSolvePics", 7},
+               {"howManyQuizSolvedNeedToUnlock", 0}}),
+        Level({{"name", "Level_2_"},
+               {"nameOfLevel", json(std::vector<std::string>(9, "ДВА"))},
+               {"words_List", {"HEAT"}},
+               {"language1", {"СХВАТКА"}},
+               {"image", {"pictures/b.png"}},
+               {"howManyQuizSolvedNeedToUnlock", 12}}),
+    };
+    const auto read = [&](const std::string& text) {
+        Write({"", text, {}});
+        engine::Log log;
+        log.SetEcho(false);
+        engine::HeadlessPlatform platform;
+        engine::Engine engine(platform, engine::KeyValueStore::InMemory(log), log);
+        LevelContent content(engine, folder);
+        content.Load();
+        EXPECT_EQ(content.Errors().Lines(), std::vector<std::string>{});
+        engine.GetScene().Instantiate(*engine.GetAssets().FindTemplate("Databases"));
+        std::vector<json> records;
+        for (const char* name : {"Level_1_", "Level_2_"}) {
+            const auto* level = engine.GetScene().Find("Databases(Clone)/" + std::string(name));
+            const auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
+            if (!database) return records;
+            const LevelRecord& r = database->Record();
+            records.push_back({r.name, r.shownNames, *r.languageNames, r.previewPaths, r.titles,
+                               r.russianTitles, r.picturePaths, r.titlesToUnlock, r.startHints,
+                               r.rewardHints, r.revealLetterCost, r.solveTitleCost, r.solved,
+                               *r.latinAlphabet, *r.cyrillicAlphabet});
+        }
+        return records;
+    };
+    const std::vector<json> streamed = read(json{{"levels", levels}}.dump());
+    const std::vector<json> fromTree = read(R"({"levels": [], "levels": )" + levels.dump() + "}");
+    ASSERT_EQ(streamed.size(), 2u);
+    EXPECT_EQ(streamed, fromTree);
+    EXPECT_EQ(streamed[0][12], json({true, false}));
+    EXPECT_EQ(streamed[1][7], 12);
 }
 
 }  // namespace

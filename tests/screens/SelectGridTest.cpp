@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/SceneDump.h"
+#include "engine/core/Button.h"
 #include "services/HouseAds.h"
 #include "tests/screens/MenuTestSupport.h"
 
@@ -15,12 +16,14 @@ namespace stillframe::menu_test {
 namespace {
 
 constexpr std::string_view kLevels = "LevelSelect/Canvas/ScrollRect/LevelsContainer";
+constexpr engine::Color kGold{230 / 255.0f, 230 / 255.0f, 25 / 255.0f, 1};
 const float kBannerTop = engine::Camera::kReferenceHeight - HouseAds::kBannerHeight;
 
 class SelectGridTest : public MenuTest {
 protected:
-    // A content folder of `count` open levels, each the fixture's first level renamed.
-    fs::path ManyLevels(int count) {
+    // A content folder of `count` levels, each the fixture's first level renamed; from level
+    // `lockedFrom` on they stay locked.
+    fs::path ManyLevels(int count, int lockedFrom = 0) {
         const fs::path levels = folder / "many-levels";
         fs::create_directories(levels);
         fs::copy(kMenuLevels / "pictures", levels / "pictures");
@@ -30,6 +33,7 @@ protected:
         for (int i = 1; i <= count; ++i) {
             nlohmann::json level = first;
             level["name"] = "Level_" + std::to_string(i) + "_";
+            if (lockedFrom > 0 && i >= lockedFrom) level["howManyQuizSolvedNeedToUnlock"] = 9999;
             document["levels"].push_back(level);
         }
         std::ofstream(levels / "levels.json") << document.dump();
@@ -128,6 +132,74 @@ TEST_F(SelectGridTest, ALongGridScrollsUnderTheFingerWithinItsEnds) {
     Frames(12);
     EXPECT_EQ(game->CurrentScreen(), 2);
     EXPECT_EQ(game->Store().GetString(Keys::kSelectedLevel), "Level_16_");
+}
+
+TEST_F(SelectGridTest, ALongListHasTilesOnlyNearTheViewAndRefillsThemAsItScrolls) {
+    constexpr int kCount = 300, kLockedFrom = 290;
+    ASSERT_NO_FATAL_FAILURE(Start(ManyLevels(kCount, kLockedFrom)));
+    // Every seventh level solved: gold tiles and locked ones come and go among reused tiles.
+    const auto solved = [](int number) { return number % 7 == 0; };
+    for (int number = 7; number <= kCount; number += 7) {
+        for (int title = 0; title < 3; ++title)
+            Solve("Level_" + std::to_string(number) + "_", title);
+    }
+    Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
+    Settle();
+    Tap(Menu("PlayButton"));
+    ASSERT_EQ(game->CurrentScreen(), 1);
+    const size_t built = Find(kLevels)->Children().size();
+    EXPECT_LT(built, 30u);
+    EXPECT_EQ(Find(LevelTile(40)), nullptr);
+
+    // Each tile in view shows its own level, whatever the tile showed before.
+    const auto expectTilesInView = [&] {
+        int shown = 0;
+        for (const auto& tile : Find(kLevels)->Children()) {
+            if (!tile->ActiveInHierarchy()) continue;
+            SCOPED_TRACE(tile->Name());
+            ++shown;
+            const int number = std::stoi(tile->Name().substr(6));
+            const std::string path = LevelTile(number);
+            EXPECT_EQ(Find(path), tile.get());
+            const bool locked = number >= kLockedFrom;
+            EXPECT_EQ(Shown(path + "/Locked/LockedImage"), locked);
+            EXPECT_EQ(Shown(path + "/ProgressBar"), !locked);
+            EXPECT_EQ(tile->GetComponent<engine::Button>()->Enabled(), !locked);
+            if (!locked) {
+                EXPECT_EQ(Text(path + "/NumberSolved"), solved(number) ? "3/3" : "0/3");
+                EXPECT_EQ(ImageColor(path) == kGold, solved(number));
+                EXPECT_EQ(ImageColor(path + "/StarImage") == kGold, solved(number));
+            }
+        }
+        EXPECT_GT(shown, 8);
+    };
+    expectTilesInView();
+
+    // Pushed to the end: the last row rests where it would with every tile built, and the
+    // list still has only as many tiles as it began with.
+    for (int push = 0; push < 60 && !Find(LevelTile(kCount)); ++push) {
+        platform->QueueDrag({540, 1600}, {540, 200});
+        Frames(12);
+        if (push == 20) expectTilesInView();
+    }
+    platform->QueueDrag({540, 1600}, {540, 200});
+    Frames(12);
+    ASSERT_NE(Find(LevelTile(kCount)), nullptr);
+    EXPECT_NEAR(Edges(LevelTile(kCount)).second, kBannerTop, 0.5);
+    EXPECT_EQ(Find(kLevels)->Children().size(), built);
+    EXPECT_EQ(Find(LevelTile(1)), nullptr);
+    expectTilesInView();
+
+    // Back at the top, the first level opens as it did.
+    for (int pull = 0; pull < 60 && !Find(LevelTile(1)); ++pull) {
+        platform->QueueDrag({540, 300}, {540, 1700});
+        Frames(12);
+    }
+    Frames(120);
+    expectTilesInView();
+    Tap(LevelTile(1));
+    EXPECT_EQ(game->CurrentScreen(), 2);
+    EXPECT_EQ(game->Store().GetString(Keys::kSelectedLevel), "Level_1_");
 }
 
 }  // namespace
