@@ -59,6 +59,7 @@ void Step(void* argument) {
     state.sleeping = next == engine::FrameLoop::Next::Sleep;
     if (platform.Draws() && !state.drewFirstFrame) {
         state.drewFirstFrame = true;
+        MarkStartStage("first frame");
         // The page keeps its loading line up until now.
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
@@ -67,6 +68,10 @@ void Step(void* argument) {
 }
 
 }  // namespace
+
+void MarkStartStage(const char* stage) {
+    EM_ASM({ performance.mark('stillframe:' + UTF8ToString($0)); }, stage);
+}
 
 void WebLoop::Run(engine::Engine& engine) {
     static LoopState state;

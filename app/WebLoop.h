@@ -17,4 +17,13 @@ public:
     static void Run(engine::Engine& engine);
 };
 
+// A stage of the start on the page's performance timeline ("stillframe:" and the stage), for
+// bench/web/webslim.sh to tell where the time before the first frame goes. Nothing outside a
+// browser.
+#ifdef __EMSCRIPTEN__
+void MarkStartStage(const char* stage);
+#else
+inline void MarkStartStage(const char* /*stage*/) {}
+#endif
+
 }  // namespace stillframe

@@ -188,16 +188,20 @@ int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platfor
     if (line.mode != stillframe::Mode::Headless) remoteConfig.url = settings.remoteConfigUrl;
     stillframe::GameRun run(platform, engine::KeyValueStore::Open(line.dataDir, log), log, settings,
                             remoteConfig);
+    stillframe::MarkStartStage("store");
     engine::Engine& engine = run.Engine();
     engine.GetRandom().Seed(stillframe::StartSeed(line));
     // Before the first screen, whose look and motion already follow it.
     run.Session().SetWish(stillframe::ReadBrowserWish());
     // The levels make the "Databases" template that the first screen places.
-    if (!run.LoadContent(line.content, line.content) ||
+    const bool contentLoaded = run.LoadContent(line.content, line.content);
+    stillframe::MarkStartStage("content");
+    if (!contentLoaded ||
         !engine.LoadScreenNow(stillframe::ScreenIndex(stillframe::Screen::MainMenu))) {
         log.Error("The game cannot start: no first screen in " + line.content.string());
         return 1;
     }
+    stillframe::MarkStartStage("menu");
     const int code = play(run);
     engine.Shutdown();
     return code;
@@ -238,7 +242,10 @@ int RunWindow(const CommandLine& line) {
         options.width = line.screen->width;
         options.height = line.screen->height;
     }
-    if (!platform.Open(options)) {
+    stillframe::MarkStartStage("main");
+    const bool opened = platform.Open(options);
+    stillframe::MarkStartStage("window");
+    if (!opened) {
         log.Error("Without a display the game plays scripts: stillframe --headless --script FILE");
         return 1;
     }

@@ -1,7 +1,7 @@
 # The game as a page's script (included by app/CMakeLists.txt when STILLFRAME_WEB is on):
 # dist/ gets game.js, game.wasm, game.data (what the first frame needs: content less the levels'
-# pictures, and the font), the pictures as files of their own (web/pictures.js fetches them
-# after the first frame) and index.html.
+# pictures and the sounds, and the font), the pictures and sounds as files of their own
+# (web/fetched-later.js fetches them after the first frame) and index.html.
 set(WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 # The paths the native game reads, so no code asks which build it is: the content folder is
 # given at build time, and the default font is looked for where Debian puts it. The font is
@@ -11,15 +11,21 @@ set(WEB_FONT ${PROJECT_SOURCE_DIR}/web/DejaVuSans-subset.ttf)
 target_compile_definitions(stillframe_app PUBLIC STILLFRAME_CONTENT_DIR="/content")
 
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
-file(GLOB_RECURSE WEB_PICTURES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-     ${PROJECT_SOURCE_DIR}/content/pictures/*)
-list(TRANSFORM WEB_PICTURES PREPEND "\"/")
-list(TRANSFORM WEB_PICTURES APPEND "\"")
-list(JOIN WEB_PICTURES ",\n  " WEB_PICTURE_LIST)
-set(WEB_PICTURE_FILES ${CMAKE_BINARY_DIR}/picture-files.js)
-file(CONFIGURE OUTPUT ${WEB_PICTURE_FILES}
-     CONTENT "// The pictures web/pictures.js fetches after the first frame (web/WebTarget.cmake).\nModule.stillframePictureFiles = [\n  @WEB_PICTURE_LIST@\n];\n")
-set(WEB_PICTURES_JS ${PROJECT_SOURCE_DIR}/web/pictures.js)
+# The folders of content/ that the first frame does without.
+set(WEB_LATER_FOLDERS pictures sounds)
+set(WEB_LATER)
+foreach(folder IN LISTS WEB_LATER_FOLDERS)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/content/${folder}/*)
+    list(APPEND WEB_LATER ${files})
+endforeach()
+list(TRANSFORM WEB_LATER PREPEND "\"/")
+list(TRANSFORM WEB_LATER APPEND "\"")
+list(JOIN WEB_LATER ",\n  " WEB_LATER_LIST)
+set(WEB_LATER_FILES ${CMAKE_BINARY_DIR}/later-files.js)
+file(CONFIGURE OUTPUT ${WEB_LATER_FILES}
+     CONTENT "// The files web/fetched-later.js fetches after the first frame (web/WebTarget.cmake).\nModule.stillframeLaterFileList = [\n  @WEB_LATER_LIST@\n];\n")
+set(WEB_LATER_JS ${PROJECT_SOURCE_DIR}/web/fetched-later.js)
 set(WEB_LEAVE_MAIN_JS ${PROJECT_SOURCE_DIR}/web/leave-main.js)
 
 set(WEB_KEEP ${PROJECT_SOURCE_DIR}/web/keep-js-functions.json)
@@ -28,13 +34,14 @@ set_target_properties(stillframe PROPERTIES
     SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${WEB_DIST}
     # Packed at link, so a changed content file links again.
-    LINK_DEPENDS "${WEB_CONTENT};${WEB_KEEP};${WEB_FONT};${WEB_PICTURES_JS};${WEB_PICTURE_FILES};${WEB_LEAVE_MAIN_JS};${PROJECT_SOURCE_DIR}/engine/store/StoreWeb.js")
+    LINK_DEPENDS "${WEB_CONTENT};${WEB_KEEP};${WEB_FONT};${WEB_LATER_JS};${WEB_LATER_FILES};${WEB_LEAVE_MAIN_JS};${PROJECT_SOURCE_DIR}/engine/store/StoreWeb.js")
 target_link_options(stillframe PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/content/pictures"
+    "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/content/sounds"
     "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT_PATH}"
-    "SHELL:--pre-js ${WEB_PICTURE_FILES}"
-    "SHELL:--pre-js ${WEB_PICTURES_JS}"
+    "SHELL:--pre-js ${WEB_LATER_FILES}"
+    "SHELL:--pre-js ${WEB_LATER_JS}"
     "SHELL:--pre-js ${WEB_LEAVE_MAIN_JS}"
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
@@ -43,11 +50,15 @@ target_link_options(stillframe PRIVATE
     # SDL's audio calls these from its inline JavaScript, where the linker cannot see them.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_KEEP})
 
-# The pictures beside the page, at the paths the game reads them from.
+# Those files beside the page, at the paths the game reads them from.
+set(WEB_LATER_COPIES)
+foreach(folder IN LISTS WEB_LATER_FOLDERS)
+    list(APPEND WEB_LATER_COPIES COMMAND ${CMAKE_COMMAND} -E copy_directory
+         ${PROJECT_SOURCE_DIR}/content/${folder} ${WEB_DIST}/content/${folder})
+endforeach()
 add_custom_command(TARGET stillframe POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DIST}/content
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/content/pictures
-            ${WEB_DIST}/content/pictures)
+    ${WEB_LATER_COPIES})
 add_custom_command(OUTPUT ${WEB_DIST}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${WEB_DIST}/index.html
     DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)

@@ -151,6 +151,9 @@ build_sdl2() {
 # The game's one font is TrueType: FreeType registers only the TrueType driver, the sfnt tables
 # it reads and the smooth rasteriser, so the link keeps no other driver; and no variations,
 # colour layers, bitmap strikes or PostScript glyph names.
+# Glyphs are drawn from their outlines, unhinted: a phone's browser draws at two or three
+# pixels a point, where hinting changes nothing a player sees, and running the font's hinting
+# program for every glyph was the largest part of laying out the first frame's texts.
 build_freetype() {
     local src option
     src=$(source_dir freetype)
@@ -161,7 +164,8 @@ build_freetype() {
         FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST \
         FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS \
         TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES \
-        TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
+        TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF \
+        TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING; do
         sed -i -E "s|^#define $option\\b.*|/* #undef $option */|" \
             "$src/include/freetype/config/ftoption.h"
     done

@@ -2,7 +2,8 @@
 # The lean web build against bench/floor built for the browser, in one run: game.wasm gzipped
 # and brotli'd, everything a first visit fetches before the first frame (gzip, as a server
 # would send it), and page load to first frame in headless Chromium, game and floor alternating
-# for RUNS pairs (medians).
+# for RUNS pairs (medians); then when each stage of the game's start was reached (medians, ms
+# after the page opened), which tells where the time before the first frame goes.
 #
 #   bench/web/webslim.sh [RUNS]      (default 9; builds with web/build.sh first)
 set -euo pipefail
@@ -50,16 +51,33 @@ row "game.wasm brotli KB" "$(kb "$(br $dist/game.wasm)")" "$(kb "$(br $floor/flo
 game_first=$(fetched $dist/index.html $dist/game.js $dist/game.wasm $dist/game.data)
 floor_first=$(fetched $floor/index.html $floor/floor.js $floor/floor.wasm $floor/floor.data)
 row "fetched before first frame gzip KB" "$(kb "$game_first")" "$(kb "$floor_first")"
-pictures=$(find $dist/content -type f -print0 | xargs -0 cat | wc -c)
-echo "pictures fetched after the first frame: $(kb "$pictures") KB in $(find $dist/content -type f | wc -l) files"
+later=$(find $dist/content -type f -print0 | xargs -0 cat | wc -c)
+echo "pictures and sounds fetched after the first frame: $(kb "$later") KB in $(find $dist/content -type f | wc -l) files"
 
-game_ms=() floor_ms=()
+first_frame() { NODE_PATH="$modules/node_modules" node bench/web/first-frame.js "$1" 1; }
+game_ms=() floor_ms=() game_runs=()
 for ((run = 0; run < runs; ++run)); do
-    game_ms+=("$(NODE_PATH="$modules/node_modules" node bench/web-bench.js "$dist" 1)")
-    floor_ms+=("$(NODE_PATH="$modules/node_modules" node bench/web-bench.js "$floor" 1)")
+    game_runs+=("$(first_frame "$dist")")
+    game_ms+=("$(node -e 'console.log(JSON.parse(process.argv[1]).first)' "${game_runs[-1]}")")
+    floor_ms+=("$(node -e 'console.log(JSON.parse(process.argv[1]).first)' "$(first_frame "$floor")")")
 done
 game_median=$(printf '%s\n' "${game_ms[@]}" | median)
 floor_median=$(printf '%s\n' "${floor_ms[@]}" | median)
 row "first frame ms (median of $runs)" "$game_median" "$floor_median"
 echo "  game: ${game_ms[*]}"
 echo "  floor: ${floor_ms[*]}"
+echo "game's start, median ms after the page opened:"
+printf '%s\n' "${game_runs[@]}" | node -e '
+    const runs = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);
+    const median = (values) => {
+        const sorted = values.slice().sort((a, b) => a - b), middle = sorted.length >> 1;
+        return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    };
+    const names = [...new Set(Object.keys(runs[0].stages).concat(["first frame"]))];
+    const at = names.map((name) => [name, median(runs.map((run) =>
+        name in run.stages ? run.stages[name] : run.first))]).sort((a, b) => a[1] - b[1]);
+    let before = 0;
+    for (const [name, ms] of at) {
+        console.log("  " + name.padEnd(16) + String(ms).padStart(6) + "  (+" + (ms - before) + ")");
+        before = ms;
+    }'

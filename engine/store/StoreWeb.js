@@ -34,6 +34,12 @@ Module.stillframeStore = (function () {
     },
   };
   Module.arguments = (Module.arguments || []).concat(['--data-dir', folder]);
+  // The database opens at the end of the script, while the browser still fetches and compiles
+  // game.wasm; the folder can be filled only once the game's memory is there, before main().
+  // An error here comes again from the copy below, which tells it.
+  Module.preInit = [].concat(Module.preInit || [], function () {
+    IDBFS.getDB(folder, function () {});
+  });
   Module.preRun = [].concat(Module.preRun || [], function () {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);

@@ -31,6 +31,8 @@ let origin;
 let context;
 const pageErrors = [];
 const logLines = [];
+// What the game said of a sound it could not read or play, in every page of the run.
+const soundFaults = [];
 const blocked = new Set();
 // How the test answers the game's remote configuration request; null: as if offline.
 let configAnswer = null;
@@ -149,7 +151,12 @@ async function waitFor(what, check, timeoutMs = 15000) {
 async function openGame() {
   const page = await context.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
-  page.on('console', (message) => logLines.push(message.text()));
+  page.on('console', (message) => {
+    logLines.push(message.text());
+    if (/sound/i.test(message.text()) && /cannot|not fetched|no sound named/i.test(message.text())) {
+      soundFaults.push(message.text());
+    }
+  });
   await page.goto(origin + '/');
   await firstFrame(page);
   return page;
@@ -216,6 +223,7 @@ after(async () => {
   if (blocked.size) console.log(`  kept off the network: ${[...blocked].join(', ')}`);
   console.log(`  screenshots in ${shots}`);
   assert.deepEqual(pageErrors, [], 'the page threw');
+  assert.deepEqual(soundFaults, [], 'a sound could not be read or played');
 });
 
 const storedPrivacy = (page) =>
@@ -242,35 +250,39 @@ test('the first frame asks for consent, and the privacy link opens a tab apart',
   await policy.close();
 });
 
-test("the levels' pictures are fetched after the first frame, each once", async () => {
-  const pictures = fs
-    .readdirSync(path.join(content, 'pictures'), { recursive: true })
-    .filter((name) => name.endsWith('.png'));
-  await waitFor('every picture is fetched', async () => {
+test("the levels' pictures and the sounds are fetched after the first frame, each once", async () => {
+  const later = ['pictures', 'sounds'].flatMap((folder) =>
+    fs
+      .readdirSync(path.join(content, folder), { recursive: true })
+      .filter((name) => /\.(png|wav)$/.test(name))
+      .map((name) => path.join(folder, name))
+  );
+  assert.ok(later.some((name) => name.endsWith('.wav')), 'the content has no sounds');
+  await waitFor('every picture and sound is fetched', async () => {
     const state = await page.evaluate(() => ({
-      pending: Module.stillframePictures.pending(),
-      failed: Module.stillframePictures.failed,
+      pending: Module.stillframeLaterFiles.pending(),
+      failed: Module.stillframeLaterFiles.failed,
     }));
-    assert.deepEqual(state.failed, [], 'pictures not fetched');
+    assert.deepEqual(state.failed, [], 'files not fetched');
     return { done: state.pending === 0, ...state };
   });
   const requests = await page.evaluate(() => ({
     firstFrameMs: Module.firstFrameMs,
-    pictures: performance
+    later: performance
       .getEntriesByType('resource')
-      .filter((entry) => entry.name.includes('/content/pictures/'))
+      .filter((entry) => /\/content\/(pictures|sounds)\//.test(entry.name))
       .map((entry) => ({ name: new URL(entry.name).pathname, startTime: entry.startTime })),
   }));
-  assert.equal(requests.pictures.length, pictures.length, 'a picture fetched twice or never');
-  for (const request of requests.pictures) {
+  assert.equal(requests.later.length, later.length, 'a file fetched twice or never');
+  for (const request of requests.later) {
     // firstFrameMs is rounded to the millisecond.
     assert.ok(request.startTime >= requests.firstFrameMs - 1, `${request.name} came first`);
   }
-  const picturesBytes = pictures.reduce(
-    (sum, name) => sum + fs.statSync(path.join(content, 'pictures', name)).size,
-    0
+  const laterBytes = later.reduce((sum, name) => sum + fs.statSync(path.join(content, name)).size, 0);
+  assert.ok(
+    fs.statSync(path.join(dist, 'game.data')).size < laterBytes,
+    'pictures or sounds preloaded'
   );
-  assert.ok(fs.statSync(path.join(dist, 'game.data')).size < picturesBytes, 'pictures preloaded');
 });
 
 test('accepting is kept across a reload and a closed tab', async () => {
@@ -305,6 +317,22 @@ test('accepting is kept across a reload and a closed tab', async () => {
   await page.close();
   page = await openGame();
   await stillClosed('3-new-tab');
+});
+
+test('a tap plays its sound, read from the file fetched after the first frame', async () => {
+  const settingsButton = menuButton(['Canvas', 'SettingsButton']);
+  await tapOn(page, settingsButton);
+  await waitFor('the sound is read and played', async () => {
+    const state = await page.evaluate(() => ({
+      pending: Module.stillframeLaterFiles.pending(),
+      audio: !!(Module.SDL2 && Module.SDL2.audioContext),
+    }));
+    return { done: state.audio && soundFaults.length === 0, ...state, soundFaults };
+  });
+  // The popup's opening, and time for a fault in reading the sound to reach the log.
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: path.join(shots, '3-sound-played.png') });
+  assert.deepEqual(soundFaults, [], 'the sound could not be read or played');
 });
 
 test('remote configuration takes a good answer and refuses bad ones as the native build does', async () => {

@@ -40,6 +40,8 @@ bool ReadWav(const std::filesystem::path& file, SDL_AudioSpec& spec, std::vector
 }  // namespace
 
 struct SdlAudio::Sound {
+    // Still to be read when it first plays; empty once read.
+    std::filesystem::path file;
     SDL_AudioSpec spec{};
     std::vector<uint8_t> stored;
     // In the device's format, made when the sound first plays; never changed after, so the
@@ -138,8 +140,16 @@ bool SdlAudio::TryOpen() {
 
 int SdlAudio::Load(const std::filesystem::path& file) {
     auto sound = std::make_unique<Sound>();
+#ifdef __EMSCRIPTEN__
+    // A page fetches the sounds after its first frame (web/fetched-later.js), so each is read
+    // when it first plays.
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) return -1;
+    sound->file = file;
+#else
     std::string problem;
     if (!ReadWav(file, sound->spec, sound->stored, problem)) return -1;
+#endif
     sounds_.push_back(std::move(sound));
     return static_cast<int>(sounds_.size()) - 1;
 }
@@ -151,6 +161,13 @@ void SdlAudio::Play(int soundId, float volume) {
     Sound& sound = *sounds_[static_cast<size_t>(soundId)];
     if (!sound.converted) {
         sound.converted = true;
+        std::string problem;
+        if (!sound.file.empty() && !ReadWav(sound.file, sound.spec, sound.stored, problem)) {
+            log_.Error(sound.file.string() + " " + problem);
+            sound.file.clear();
+            return;
+        }
+        sound.file.clear();
         SDL_AudioStream* stream =
             SDL_NewAudioStream(sound.spec.format, sound.spec.channels, sound.spec.freq,
                                AUDIO_F32SYS, static_cast<Uint8>(mixer_->channels), mixer_->rate);

@@ -12,9 +12,9 @@ class Log;
 
 // One-shot sounds through SDL alone: WAV files read with SDL_LoadWAV and mixed by a small
 // callback, so that no mixer library and its codecs load with the game. Sounds load before the
-// device opens; each is converted to the device's rate the first time it plays, so the start
-// resamples nothing. Without a sound device it falls back to SDL's silent one, so sounds still
-// start and end on time.
+// device opens (in a browser, which fetches them later, they are read when first played); each
+// is converted to the device's rate the first time it plays, so the start resamples nothing.
+// Without a sound device it falls back to SDL's silent one, so sounds still start and end on time.
 class SdlAudio {
 public:
     explicit SdlAudio(Log& log);

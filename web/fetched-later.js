@@ -1,14 +1,15 @@
-// The levels' pictures, kept out of the package that loads before the first frame (linked with
-// --pre-js after the list web/WebTarget.cmake writes, Module.stillframePictureFiles). The game
-// reads a picture's file only when the picture is first shown, so each one is an empty file at
-// its path until it is fetched: after the first frame they all come in the background, the
+// The levels' pictures and the sounds, kept out of the package that loads before the first
+// frame (linked with --pre-js after the list web/WebTarget.cmake writes,
+// Module.stillframeLaterFileList). The game reads a picture's file only when the picture is
+// first shown, and a sound's when it first plays, so each one is an empty file at its path until
+// it is fetched: after the first frame they all come in the background, the sounds and the
 // levels' previews first, and a file the game opens before its turn is fetched there and then
 // (the one request that waits, and only when the player outruns the background).
-Module.stillframePictures = (function () {
+Module.stillframeLaterFiles = (function () {
   var waiting = {};
   var inFlight = 0;
   var queue = [];
-  var pictures = {
+  var files = {
     // Files still to come, and those that could not be fetched: the browser test reads these.
     pending: function () { return Object.keys(waiting).length; },
     failed: [],
@@ -25,8 +26,9 @@ Module.stillframePictures = (function () {
   function failed(path, why) {
     if (!waiting[path]) return;
     delete waiting[path];
-    pictures.failed.push(path);
-    // The game finds an empty file, says the picture cannot be read, and shows the card.
+    files.failed.push(path);
+    // The game finds an empty file and says it cannot be read: a picture shows its card, a
+    // sound stays silent.
     console.error('stillframe: ' + path + ' not fetched (' + why + ')');
   }
 
@@ -45,7 +47,7 @@ Module.stillframePictures = (function () {
     var text = request.responseText;
     var bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
-    pictures.fetchedWhenOpened++;
+    files.fetchedWhenOpened++;
     store(path, bytes);
   }
 
@@ -64,7 +66,7 @@ Module.stillframePictures = (function () {
       });
   }
 
-  // A few at a time, so that a picture opened meanwhile does not queue behind all the others.
+  // A few at a time, so that a file opened meanwhile does not queue behind all the others.
   function fetchNext() {
     while (inFlight < 4 && queue.length) {
       var path = queue.shift();
@@ -72,19 +74,24 @@ Module.stillframePictures = (function () {
     }
   }
 
-  pictures.start = function () {
-    if (queue.length || !pictures.pending()) return;
-    var all = Object.keys(waiting);
-    var previews = all.filter(function (path) { return /preview/.test(path); });
-    queue = previews.concat(all.filter(function (path) { return !/preview/.test(path); }));
+  files.start = function () {
+    if (queue.length || !files.pending()) return;
+    // A sound is wanted at the first tap, a preview on the first screen of levels.
+    var rank = function (path) {
+      if (path.indexOf('/content/sounds/') === 0) return 0;
+      return /preview/.test(path) ? 1 : 2;
+    };
+    queue = Object.keys(waiting).sort(function (a, b) { return rank(a) - rank(b); });
     fetchNext();
   };
 
-  Module.preRun = [].concat(Module.preRun || [], function () {
-    (Module.stillframePictureFiles || []).forEach(function (path) {
+  // While game.wasm is still on its way, when the page has nothing else to do; before the
+  // game's memory is there, so the files are made empty without a write.
+  Module.preInit = [].concat(Module.preInit || [], function () {
+    (Module.stillframeLaterFileList || []).forEach(function (path) {
       var folder = path.slice(0, path.lastIndexOf('/'));
       FS.mkdirTree(folder);
-      FS.writeFile(path, new Uint8Array(0));
+      FS.close(FS.open(path, 'w'));
       waiting[path] = true;
     });
     var open = FS.open;
@@ -101,7 +108,7 @@ Module.stillframePictures = (function () {
   var shown = Module.onFirstFrame;
   Module.onFirstFrame = function () {
     if (shown) shown.apply(this, arguments);
-    pictures.start();
+    files.start();
   };
-  return pictures;
+  return files;
 })();
