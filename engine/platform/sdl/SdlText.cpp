@@ -122,8 +122,14 @@ void SdlText::Draw(std::string_view text, const SDL_FRect& box, float fontSize, 
         const SDL_FPoint pivot{centreX - x, centreY - y};
         SDL_SetTextureColorMod(line.texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(line.texture, color.a);
-        SDL_RenderCopyExF(renderer_, line.texture, nullptr, &destination, -rotation, &pivot,
-                          SDL_FLIP_NONE);
+        // The plain copy is the software renderer's fast path; a turned copy goes through a
+        // scratch surface each time.
+        if (rotation == 0) {
+            SDL_RenderCopyF(renderer_, line.texture, nullptr, &destination);
+        } else {
+            SDL_RenderCopyExF(renderer_, line.texture, nullptr, &destination, -rotation, &pivot,
+                              SDL_FLIP_NONE);
+        }
     }
 }
 
