@@ -163,6 +163,8 @@ TEST_P(TapTargetsAtShapeTest, EveryControlOfEveryScreenAndPopupTakesAFinger) {
         {"credits",
          {"MainMenu/Canvas/SettingsButton", "MainMenu/Canvas/SettingsPopup/CreditsButton"}},
         {"shop", {"MainMenu/Canvas/ShopButton"}},
+        {"purchase sheet",
+         {"MainMenu/Canvas/ShopButton", "MainMenu/Canvas/ShopPopup/Hint100Button"}},
     };
     for (const Popup& popup : popups) {
         ASSERT_TRUE(game->LoadScreenNow(0));
