@@ -7,11 +7,9 @@
 
 #include "app/SceneDump.h"
 #include "data/Levels.h"
-#include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScrollRect.h"
-#include "engine/core/TextMesh.h"
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/PuzzleController.h"
@@ -34,18 +32,6 @@ std::string Quoted(std::string_view text) {
     quoted.reserve(text.size() + 2);
     quoted.append(1, '"').append(text).append(1, '"');
     return quoted;
-}
-
-std::string LetterOf(const GameObject* object) {
-    const GameObject* letter = object ? object->FindChild("Letter") : nullptr;
-    const auto* text = letter ? letter->GetComponent<engine::TextMesh>() : nullptr;
-    return text ? text->text : std::string();
-}
-
-// A tile still in the pool: shown, and its collider not yet turned off by a tap.
-bool IsFree(const GameObject* tile) {
-    const auto* collider = tile ? tile->GetComponent<engine::BoxCollider2D>() : nullptr;
-    return collider && collider->Enabled() && tile->ActiveInHierarchy();
 }
 
 bool IsSeparator(const std::string& character) {
@@ -199,7 +185,7 @@ std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter
         if (IsSeparator(title[i])) continue;
         const GameObject* field = fields[i].Get();
         if (!field) return "field " + std::to_string(i + 1) + " of the title is missing";
-        const std::string shown = LetterOf(field);
+        const std::string shown = PuzzleController::LetterText(field);
         if (shown.empty()) {
             next = std::min(next, i);
         } else if (shown != title[i]) {
@@ -211,9 +197,7 @@ std::string Autoplay::SpellNext(const PuzzleController& controller, bool& letter
     if (next == title.size()) return {};
 
     const std::string& wanted = title[next];
-    for (const auto& handle : controller.LetterTiles()) {
-        const GameObject* tile = handle.Get();
-        if (!IsFree(tile) || LetterOf(tile) != wanted) continue;
+    if (const GameObject* tile = controller.TileInPoolWith(wanted)) {
         letter = true;
         return Tap(tile);
     }

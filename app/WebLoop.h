@@ -18,7 +18,7 @@ public:
 };
 
 // A stage of the start on the page's performance timeline ("stillframe:" and the stage), for
-// bench/web/webslim.sh to tell where the time before the first frame goes. Nothing outside a
+// bench/web/against-floor.sh to tell where the time before the first frame goes. Nothing outside a
 // browser.
 #ifdef __EMSCRIPTEN__
 void MarkStartStage(const char* stage);

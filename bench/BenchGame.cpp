@@ -8,9 +8,7 @@
 #include "app/Settings.h"
 #include "data/GameSettings.h"
 #include "data/Keys.h"
-#include "engine/core/BoxCollider2D.h"
 #include "engine/core/Engine.h"
-#include "engine/core/TextMesh.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/PuzzleController.h"
 #include "screens/Screen.h"
@@ -23,17 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSettleFrames = 120;
-
-std::string LetterOf(const engine::GameObject* object) {
-    const engine::GameObject* letter = object ? object->FindChild("Letter") : nullptr;
-    const auto* text = letter ? letter->GetComponent<engine::TextMesh>() : nullptr;
-    return text ? text->text : std::string();
-}
-
-bool IsFree(const engine::GameObject* tile) {
-    const auto* collider = tile ? tile->GetComponent<engine::BoxCollider2D>() : nullptr;
-    return collider && collider->Enabled() && tile->ActiveInHierarchy();
-}
 
 }  // namespace
 
@@ -92,13 +79,7 @@ engine::GameObject* BenchGame::SpellAllButLast(PuzzleController& controller) {
             letters.push_back(character);
     }
     for (size_t i = 0; i < letters.size(); ++i) {
-        engine::GameObject* tile = nullptr;
-        for (const auto& handle : controller.LetterTiles()) {
-            if (IsFree(handle.Get()) && LetterOf(handle.Get()) == letters[i]) {
-                tile = handle.Get();
-                break;
-            }
-        }
+        engine::GameObject* tile = controller.TileInPoolWith(letters[i]);
         if (!tile) return nullptr;
         if (i + 1 == letters.size()) return tile;
         if (!QueueTap(*tile)) return nullptr;

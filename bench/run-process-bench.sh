@@ -64,23 +64,12 @@ floor_exit_ms=$(column 2 floor)
 game_kb=$(column 3 game)
 floor_kb=$(column 3 floor)
 
-# CPU seconds a running process has used, from /proc.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # Percent of one core over still_seconds, after `settle` seconds of start-up.
 still_cpu() {
     local settle=$1
     shift
-    "$@" >/dev/null 2>&1 &
-    local pid=$!
-    sleep "$settle"
-    local before after
-    before=$(cpu_ticks "$pid")
-    sleep "$still_seconds"
-    after=$(cpu_ticks "$pid")
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$still_seconds" \
-        'BEGIN { printf "%.2f", 100 * t / hz / s }'
+    awk -v c="$(cpu_seconds "$settle" "$still_seconds" "$@")" -v s="$still_seconds" \
+        'BEGIN { printf "%.2f", 100 * c / s }'
 }
 game_cpu=$(still_cpu 3 "$game" "${game_args[@]}")
 floor_cpu=$(still_cpu 1 "$floor" --loop $((still_seconds + 3)))

@@ -58,6 +58,11 @@ public:
     }
     // The title was spelled on this board.
     bool Solved() const { return solved_; }
+    // The first tile still in the pool (shown, not yet tapped) that carries `letter`, or null;
+    // the keyboard plays it, and so do the bots and benchmarks that play as a player would.
+    engine::GameObject* TileInPoolWith(const std::string& letter) const;
+    // The letter a tile or field shows, empty when it has none.
+    static std::string LetterText(const engine::GameObject* object);
 
     // Setup (PuzzleControllerSetup.cpp).
     void BuildBoard();
@@ -124,7 +129,6 @@ private:
 
     // Keyboard play (PuzzleControllerKeyboard.cpp).
     void KeyboardPlay();
-    engine::GameObject* TileInPoolWith(const std::string& letter) const;
     engine::GameObject* LastFilledField() const;
 
     // Answer check (PuzzleControllerAnswerCheck.cpp).
@@ -159,7 +163,6 @@ private:
     static AdvertisingSdk* Advertising() { return GameSession::Current().Find<AdvertisingSdk>(); }
     // The child "Letter" of a tile or field, whose text is its letter.
     static engine::TextMesh* LetterOf(const engine::GameObject* object);
-    static std::string LetterText(const engine::GameObject* object);
     // The text of an object's world text mesh, if it has one.
     static void SetText(engine::GameObject* object, const std::string& text);
     static engine::BoxCollider2D* ColliderOf(const engine::GameObject* object);

@@ -104,18 +104,6 @@ Color PaintAt(const DrawItem& item, engine::Vec2 point, float& alpha) {
             item.color.b * static_cast<float>(sum[2] / sum[3]), 1};
 }
 
-// One large glyph under a smaller text, as a disc under a letter, is what the text sits on.
-bool IsGlyphUnder(const DrawItem& glyph, const DrawItem& text) {
-    if (glyph.kind != DrawKind::Text || text.kind != DrawKind::Text) return false;
-    const size_t first = glyph.text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    size_t end = first + 1;
-    while (end < glyph.text.size() && (static_cast<unsigned char>(glyph.text[end]) & 0xc0) == 0x80)
-        ++end;
-    return glyph.text.find_first_not_of(' ', end) == std::string::npos &&
-           glyph.fontSize >= 1.5f * text.fontSize;
-}
-
 engine::Vec2 CentreOf(const DrawItem& item) {
     engine::Vec2 centre = item.rect.Center();
     // A text without a box sits on its anchor.
@@ -333,7 +321,7 @@ void HighContrastTheme::Apply() {
                 float alpha = 0;
                 const Color paint = PaintAt(item, centre, alpha);
                 below = Blended(below, paint, alpha);
-            } else if (IsGlyphUnder(item, text)) {
+            } else if (engine::IsGlyphUnder(item, text)) {
                 below = Blended(below, item.color, item.color.a);
             }
         }

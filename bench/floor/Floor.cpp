@@ -1,6 +1,6 @@
 // The least a window game can do: the game's window, one line of DejaVu Sans, presented once.
 // bench/run-process-bench.sh compares the game's start-up and memory with this, and
-// bench/web/webslim.sh the web build's sizes and first frame with this built for the browser.
+// bench/web/against-floor.sh the web build's sizes and first frame with this built for the browser.
 //
 //   stillframe_floor                 draw one frame and quit
 //   stillframe_floor --loop SECONDS  redraw the same screen at 60 fps for that long, the CPU
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     SDL_FreeSurface(surface);
     Draw(renderer, text, textWidth, textHeight);
 #ifdef __EMSCRIPTEN__
-    // In a page (bench/web/webslim.sh) the frame stays on the canvas, and the page notes the
+    // In a page (bench/web/against-floor.sh) the frame stays on the canvas, and the page notes the
     // moment as the game's web build does.
     EM_ASM({
         if (Module.onFirstFrame) Module.onFirstFrame();

@@ -26,10 +26,8 @@
 #include "data/Levels.h"
 #include "data/StoredBoolArray.h"
 #include "engine/base/Log.h"
-#include "engine/core/BoxCollider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/TextMesh.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/KeyValueStore.h"
@@ -60,28 +58,14 @@ double WallSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::string LetterOf(const engine::GameObject* object) {
-    const engine::GameObject* letter = object ? object->FindChild("Letter") : nullptr;
-    const auto* text = letter ? letter->GetComponent<engine::TextMesh>() : nullptr;
-    return text ? text->text : std::string();
-}
-
-bool IsFree(const engine::GameObject* tile) {
-    const auto* collider = tile ? tile->GetComponent<engine::BoxCollider2D>() : nullptr;
-    return collider && collider->Enabled() && tile->ActiveInHierarchy();
-}
-
 // The free tile of the title's next letter that has no field filled yet.
 const engine::GameObject* NextTile(const PuzzleController& controller) {
     const auto& title = controller.TitleCharacters();
     const auto& fields = controller.AnswerFields();
     for (size_t i = 0; i < title.size() && i < fields.size(); ++i) {
         if (title[i] == PuzzleController::kSpace || title[i] == PuzzleController::kSlash) continue;
-        if (!LetterOf(fields[i].Get()).empty()) continue;
-        for (const auto& handle : controller.LetterTiles()) {
-            if (IsFree(handle.Get()) && LetterOf(handle.Get()) == title[i]) return handle.Get();
-        }
-        return nullptr;
+        if (!PuzzleController::LetterText(fields[i].Get()).empty()) continue;
+        return controller.TileInPoolWith(title[i]);
     }
     return nullptr;
 }

@@ -20,3 +20,19 @@ start_display() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# CPU seconds a command takes over `seconds`, after `settle` seconds of start-up; it is killed
+# after.  cpu_seconds SETTLE SECONDS COMMAND...
+cpu_seconds() {
+    local settle=$1 seconds=$2
+    shift 2
+    "$@" >/dev/null 2>&1 &
+    local pid=$! before after
+    sleep "$settle"
+    before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    sleep "$seconds"
+    after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.4f", t / hz }'
+}

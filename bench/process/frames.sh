@@ -26,21 +26,10 @@ floor="$build/bench/floor/stillframe_floor"
 source bench/process/common.sh
 start_display
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
 # The floor's CPU per frame in ms: floor_seconds of its 60 fps loop, after a second of start-up.
 floor_frame_ms() {
-    "$floor" --loop $((floor_seconds + 2)) >/dev/null 2>&1 &
-    local pid=$!
-    sleep 1
-    local before after
-    before=$(cpu_ticks "$pid")
-    sleep "$floor_seconds"
-    after=$(cpu_ticks "$pid")
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$floor_seconds" \
-        'BEGIN { printf "%.3f\n", 1000 * t / hz / (s * 60) }'
+    awk -v c="$(cpu_seconds 1 "$floor_seconds" "$floor" --loop $((floor_seconds + 2)))" \
+        -v s="$floor_seconds" 'BEGIN { printf "%.3f\n", 1000 * c / (s * 60) }'
 }
 
 # The value after `key` on the line of `part` in the game's output.

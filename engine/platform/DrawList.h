@@ -34,4 +34,18 @@ struct DrawList {
     std::vector<DrawItem> items;
 };
 
+// One large glyph drawn under a smaller text, as a disc under a letter: what the text is read
+// against, for the contrast checks and the high-contrast theme alike.
+inline bool IsGlyphUnder(const DrawItem& glyph, const DrawItem& text) {
+    if (glyph.kind != DrawKind::Text || text.kind != DrawKind::Text) return false;
+    const size_t first = glyph.text.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    // One character of UTF-8: a lead byte and its continuation bytes.
+    size_t end = first + 1;
+    while (end < glyph.text.size() && (static_cast<unsigned char>(glyph.text[end]) & 0xc0) == 0x80)
+        ++end;
+    return glyph.text.find_first_not_of(' ', end) == std::string::npos &&
+           glyph.fontSize >= 1.5f * text.fontSize;
+}
+
 }  // namespace engine

@@ -38,6 +38,11 @@ inline const fs::path kMenuLevels = fs::path(STILLFRAME_TEST_FIXTURES) / "menu-l
 inline const fs::path kShippedContent = STILLFRAME_CONTENT_DIR;
 inline constexpr std::string_view kSecretKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 
+inline constexpr std::string_view kCanvas = "MainMenu/Canvas/";
+inline std::string Menu(std::string_view path) {
+    return std::string(kCanvas) + std::string(path);
+}
+
 // The menus as a player meets them: the shipped screens, templates and clips with the fixture
 // levels (three levels of three titles; Level_2_ comes solved and opens at 3, Level_3_ opens
 // at 4), a real store file in a fresh folder, the headless platform at 1/60 s a frame.
@@ -111,6 +116,15 @@ protected:
         platform->QueueBack();
         game->RunFrame();
     }
+    // Settings → RESET GAME → YES, as a player wipes their progress.
+    void ResetProgress() {
+        Tap(Menu("SettingsButton"));
+        Settle();
+        Tap(Menu("SettingsPopup/ResetButton"));
+        Settle();
+        Tap(Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/YesButton"));
+        Settle();
+    }
 
     std::string Text(std::string_view path) const {
         GameObject* object = Find(path);
@@ -181,10 +195,5 @@ protected:
     // The engine of the run.
     engine::Engine* game = nullptr;
 };
-
-inline constexpr std::string_view kCanvas = "MainMenu/Canvas/";
-inline std::string Menu(std::string_view path) {
-    return std::string(kCanvas) + std::string(path);
-}
 
 }  // namespace stillframe::menu_test

@@ -61,12 +61,7 @@ TEST_F(AdsMenuTest, WithoutConsentNothingStartsAndAResetTakesTheOfferAway) {
     Consent();
     Wait(1);
     ASSERT_TRUE(Ads().IsLoaded(AdType::RewardedVideo));
-    Tap(Menu("SettingsButton"));
-    Settle();
-    Tap(Menu("SettingsPopup/ResetButton"));
-    Settle();
-    Tap(Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/YesButton"));
-    Settle();
+    ResetProgress();
     ASSERT_TRUE(Shown(Menu("PopupGDPR")));
     EXPECT_FALSE(Banner()->Enabled());
     // The SDK runs on, but without consent its banner comes down and nothing is shown.
@@ -132,12 +127,7 @@ TEST_F(AdsMenuTest, NotNowKeepsAdsOffForTheRunAndTheQuestionComesBack) {
     EXPECT_FALSE(Ads().IsShowing(AdType::RewardedVideo));
     EXPECT_EQ(Balance(), balance);
 
-    Tap(Menu("SettingsButton"));
-    Settle();
-    Tap(Menu("SettingsPopup/ResetButton"));
-    Settle();
-    Tap(Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/YesButton"));
-    Settle();
+    ResetProgress();
     EXPECT_TRUE(Shown(Menu("PopupGDPR")));
     Tap(notNow);
     Settle();

@@ -188,12 +188,7 @@ TEST_F(ShopTest, RemoveAdsTakesTheBannerAwayForGoodAndRestoreBringsItBackAfterAR
     EXPECT_FALSE(Ads().IsBannerShown());
 
     // A reset deletes the key; the journal keeps the product, and restore credits it once more.
-    Tap(Menu("SettingsButton"));
-    Settle();
-    Tap(Menu("SettingsPopup/ResetButton"));
-    Settle();
-    Tap(Menu("SettingsPopup/AreYouSurePopup/AreYouSurePanel/YesButton"));
-    Settle();
+    ResetProgress();
     EXPECT_EQ(Stored(std::string(Keys::kAdsRemoved)), "absent");
     Tap(Menu("PopupGDPR/PanelGDPR/ButtonAccept"));
     Settle();

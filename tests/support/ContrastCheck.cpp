@@ -124,20 +124,6 @@ bool IsBackground(const DrawItem& item, const engine::Component* source) {
     return item.kind != DrawKind::Text && !dynamic_cast<const engine::ParticleSystem*>(source);
 }
 
-// One large glyph drawn under a smaller text, as a disc under a letter, is what the text is
-// read against.
-bool IsGlyphUnder(const DrawItem& glyph, const DrawItem& text) {
-    if (glyph.kind != DrawKind::Text || text.kind != DrawKind::Text) return false;
-    const size_t first = glyph.text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    // One character of UTF-8: a lead byte and its continuation bytes.
-    size_t end = first + 1;
-    while (end < glyph.text.size() && (static_cast<unsigned char>(glyph.text[end]) & 0xc0) == 0x80)
-        ++end;
-    return glyph.text.find_first_not_of(' ', end) == std::string::npos &&
-           glyph.fontSize >= 1.5f * text.fontSize;
-}
-
 class Screen {
 public:
     explicit Screen(engine::Engine& engine)
@@ -159,7 +145,7 @@ public:
             if (IsBackground(item, sources_[i])) {
                 const Paint paint = PaintOver(item, part);
                 below = Blended(below, paint.color, paint.alpha);
-            } else if (IsGlyphUnder(item, list_.items[index])) {
+            } else if (engine::IsGlyphUnder(item, list_.items[index])) {
                 below = Blended(below, item.color, item.color.a);
             }
         }

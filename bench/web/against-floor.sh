@@ -5,7 +5,7 @@
 # for RUNS pairs (medians); then when each stage of the game's start was reached (medians, ms
 # after the page opened), which tells where the time before the first frame goes.
 #
-#   bench/web/webslim.sh [RUNS]      (default 9; builds with web/build.sh first)
+#   bench/web/against-floor.sh [RUNS]      (default 9; builds with web/build.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-9}
