@@ -5,9 +5,10 @@
 #     without GL), the floor on the renderer the game chose
 #   - gl: STILLFRAME_RENDERER=gl, the floor on SDL's default (accelerated) renderer
 #   - software: both told by SDL's own variables to draw without GL
-# Runs alternate game and floor, RUNS times each; medians and game/floor ratios. Last, the time
+# Runs alternate game and floor, RUNS times each; medians and game/floor ratios. Then the time
 # from the window's close to the process's end, once the game has sat a second on its menu with
-# its sound device open, against the floor's close on the same renderer.
+# its sound device open, against the floor's close on the same renderer; last, where each one's
+# memory is at its first frame.
 #
 #   bench/process/renderers.sh [RUNS]    (default 9; BUILD_DIR=build-bench; GAME=another binary)
 set -euo pipefail
@@ -115,3 +116,28 @@ done
 game_ms=$(median <"$work/game") floor_ms=$(median <"$work/floor")
 printf "%-10s %-9s %-34s %10s %10s %8s %8s\n" "default" "$(chosen)" \
     "close to exit, sound open (ms)" "$game_ms" "$floor_ms" "$(ratio "$game_ms" "$floor_ms")" ""
+
+# Where each program's memory is at its first frame, on the default renderer: mapped from files
+# (the program's code and its libraries'), private (the heap, stacks, relocated data) and shared
+# with the X server (the window's picture). bench/process/FirstFrameMemory.cpp, preloaded into
+# both, notes them when the program prints its first-frame line.
+c++ -O2 -shared -fPIC -Wl,--as-needed -o "$work/first-frame-memory.so" \
+    bench/process/FirstFrameMemory.cpp
+memory_at_first_frame() {
+    rm -f "$work/split"
+    env FIRST_FRAME_MEMORY="$work/split" LD_PRELOAD="$work/first-frame-memory.so" "$@" \
+        >/dev/null 2>&1
+    [[ -s "$work/split" ]] || { echo "$* noted no memory at its first frame" >&2; exit 1; }
+    cat "$work/split"
+}
+: >"$work/game" && : >"$work/floor"
+for _ in $(seq "$runs"); do
+    memory_at_first_frame "$game" "${game_args[@]}" >>"$work/game"
+    memory_at_first_frame "${floor_env[@]}" "$floor" >>"$work/floor"
+done
+for part in "1 mapped from files" "2 private" "3 shared with X"; do
+    game_kb=$(column "${part%% *}" "$work/game") floor_kb=$(column "${part%% *}" "$work/floor")
+    printf "%-10s %-9s %-34s %10s %10s %8s %8s\n" "default" "$(chosen)" \
+        "first frame: ${part#* } (MB)" "$(megabytes "$game_kb")" "$(megabytes "$floor_kb")" \
+        "$(ratio "$game_kb" "$floor_kb")" ""
+done

@@ -90,6 +90,7 @@ StoreFile::Attempt StoreFile::TryOpen(const fs::path& file, std::vector<StoreRow
 
     if (std::string why; existed && !HasDatabaseHeader(file, why)) return bad(why);
 
+    storesql::ConfigureOnce();
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &raw,

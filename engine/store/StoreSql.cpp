@@ -5,6 +5,18 @@
 
 namespace engine::storesql {
 
+void ConfigureOnce() {
+    // Each connection's lookaside slots and the page cache's first twenty pages are laid out
+    // (every page of them touched) at the first open, about 100 KB of the start's heap; without
+    // them each allocation goes to malloc, a few hundred at start.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 int Exec(sqlite3* db, const char* sql) {
     return Query(db, sql, [](sqlite3_stmt*) {});
 }

@@ -25,6 +25,10 @@ int Query(sqlite3* db, const char* sql, OnRow onRow) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Before the process's first open: SQLite's buffers made ahead suit a large database, where the
+// store has a few pages. Later calls do nothing.
+void ConfigureOnce();
+
 int Exec(sqlite3* db, const char* sql);
 std::string ColumnText(sqlite3_stmt* statement, int column);
 

@@ -40,6 +40,25 @@ TEST(SdlAudioTest, LoadsSoundsRefusesOtherFilesAndOverlapsABurst) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// A file that begins as a WAV file is taken at load, before its sound is read; a damaged one is
+// told once, naming the file, when it first plays, and stays silent.
+TEST(SdlAudioTest, ADamagedSoundIsToldWhenItFirstPlays) {
+    testing_support::TempFolder folder("sdl-audio-damaged");
+    const auto wav = folder.Path() / "damaged.wav";
+    std::ofstream(wav, std::ios::binary) << std::string("RIFF\x20\0\0\0WAVEfmt \x10\0\0\0\x01", 21);
+    engine::Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    engine::SdlAudio audio(log);
+    const int sound = audio.Load(wav);
+    ASSERT_GE(sound, 0);
+    EXPECT_TRUE(log.Errors().empty());
+    audio.Play(sound, 1);
+    audio.Play(sound, 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors().front().find(wav.string()), std::string::npos) << log.Errors().front();
+}
+
 void AppendLittleEndian(std::string& bytes, uint32_t value, int size) {
     for (int i = 0; i < size; ++i)
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -35,6 +37,14 @@ bool ReadWav(const std::filesystem::path& file, SDL_AudioSpec& spec, std::vector
     data.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
     return true;
+}
+
+// Whether the file begins as a WAV file does; its sound is read when it first plays.
+bool HasWavHeader(const std::filesystem::path& file) {
+    char head[12] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+           std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
 }  // namespace
@@ -139,17 +149,15 @@ bool SdlAudio::TryOpen() {
 }
 
 int SdlAudio::Load(const std::filesystem::path& file) {
-    auto sound = std::make_unique<Sound>();
 #ifdef __EMSCRIPTEN__
-    // A page fetches the sounds after its first frame (web/fetched-later.js), so each is read
-    // when it first plays.
+    // A page fetches the sounds after its first frame (web/fetched-later.js).
     std::error_code code;
     if (!std::filesystem::is_regular_file(file, code)) return -1;
-    sound->file = file;
 #else
-    std::string problem;
-    if (!ReadWav(file, sound->spec, sound->stored, problem)) return -1;
+    if (!HasWavHeader(file)) return -1;
 #endif
+    auto sound = std::make_unique<Sound>();
+    sound->file = file;
     sounds_.push_back(std::move(sound));
     return static_cast<int>(sounds_.size()) - 1;
 }

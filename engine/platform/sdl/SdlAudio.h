@@ -11,9 +11,9 @@ namespace engine {
 class Log;
 
 // One-shot sounds through SDL alone: WAV files read with SDL_LoadWAV and mixed by a small
-// callback, so that no mixer library and its codecs load with the game. Sounds load before the
-// device opens (in a browser, which fetches them later, they are read when first played); each
-// is converted to the device's rate the first time it plays, so the start resamples nothing.
+// callback, so that no mixer library and its codecs load with the game. Loading a sound looks
+// at its file's header only; the sound is read and converted to the device's rate the first
+// time it plays, so the start neither holds nor resamples any.
 // Without a sound device it falls back to SDL's silent one, so sounds still start and end on time.
 class SdlAudio {
 public:
@@ -24,7 +24,8 @@ public:
 
     // Opens the sound device, if it is not open yet. Playing opens it too.
     void OpenDevice();
-    // An id for Play, or -1 when the file cannot be read as a sound.
+    // An id for Play, or -1 when the file is no WAV file. One whose sound turns out damaged is
+    // an error on the log when it first plays, and silent.
     int Load(const std::filesystem::path& file);
     // Volume 0..1; at 0 the sound still starts, silently.
     void Play(int soundId, float volume);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -65,6 +66,30 @@ bool MayHaveGpu() {
     return true;
 #endif
 }
+
+// While it lives, X's input method opens with an empty table of composed characters, unless the
+// player named a table of their own. The locale's table costs half a megabyte of heap and some
+// milliseconds to parse, and the game takes only letters that are keys of their own; whatever
+// the window later starts (a browser for a link) gets the variable as it was.
+#if defined(__linux__) && !defined(__ANDROID__)
+class WithoutComposeTable {
+public:
+    WithoutComposeTable() {
+        if (!std::getenv(kVariable)) set_ = setenv(kVariable, "/dev/null", 0) == 0;
+    }
+    ~WithoutComposeTable() {
+        if (set_) unsetenv(kVariable);
+    }
+    WithoutComposeTable(const WithoutComposeTable&) = delete;
+    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool set_ = false;
+};
+#else
+struct WithoutComposeTable {};
+#endif
 
 }  // namespace
 
@@ -157,6 +182,8 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // A quiz screen may stay still for long; the machine may dim it as it likes.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The input method opens with the video and the window.
+    const WithoutComposeTable withoutComposeTable;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_.Error(std::string("The window cannot open: ") + SDL_GetError());
         return false;
