@@ -1,6 +1,7 @@
 # The Debian packages each command needs; sourced by play.sh and test.sh.
-BUILD_PACKAGES=(g++ make cmake pkg-config libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
-                libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core)
+# lld lays out the start's functions first in the Release link (app/CMakeLists.txt).
+BUILD_PACKAGES=(g++ make cmake pkg-config lld libsqlite3-dev nlohmann-json3-dev
+                libcurl4-openssl-dev libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format
                sqlite3 xvfb xauth xdotool clang libclang-rt-14-dev
                python3-pil python3-emoji fonts-noto-color-emoji)
