@@ -3,10 +3,15 @@
 // clip runs all the time), the win popup that the solve opens through its round of fireworks,
 // and the moments after its last burst, when the loop should sleep.
 //
-//   stillframe_animated_frames [--content DIR] [--after SECONDS]
+//   stillframe_animated_frames [--content DIR] [--after SECONDS] [--shots 1]
 //
 // Prints one line a part: "<part> frames <drawn> cpu-ms <spent> ms-per-frame <each>". Taps go
 // in as the window's own mouse events, at the points a player would touch.
+//
+// With --shots (bench/frames/window_shots.py), it stops mid-solve and mid-fireworks twice: once
+// as the window shows the frame drawn in parts since the last whole one ("shot NAME changes"),
+// once after the same frame is drawn whole ("shot NAME whole"), each time waiting for a line on
+// its input while the screen is read. The figures of such a run mean nothing.
 #include <SDL.h>
 #include <stdlib.h>
 #include <time.h>
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,7 @@
 #include "data/Levels.h"
 #include "data/StoredBoolArray.h"
 #include "engine/base/Log.h"
+#include "engine/core/DrawListBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/Letterbox.h"
@@ -139,6 +146,38 @@ private:
     bool asleep_ = false;
 };
 
+// Stops twice for the screen to be read: the frame as it stands, then drawn whole.
+class Shots {
+public:
+    Shots(engine::Engine& engine, bool on) : engine_(engine), on_(on) {}
+    void Take(const std::string& name) {
+        if (!on_) return;
+        engine::DrawListBuilder builder;
+        const engine::DrawList frame = builder.Build(engine_.GetScene(), engine_.GetCamera());
+        engine::Platform& platform = engine_.GetPlatform();
+        // The list just shown: nothing changes, nothing is drawn.
+        platform.Present(frame);
+        Wait(name + " changes");
+        // What a window event means to the renderer: the next frame whole.
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&event);
+        platform.Present(frame);
+        Wait(name + " whole");
+    }
+
+private:
+    static void Wait(const std::string& what) {
+        std::printf("shot %s\n", what.c_str());
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin)) return;
+    }
+    engine::Engine& engine_;
+    bool on_;
+};
+
 // The renderer SDL gave the game's window, which the environment may have chosen.
 std::string RendererName() {
     for (Uint32 id = 1; id < 8; ++id) {
@@ -160,9 +199,11 @@ int Fail(const std::string& why) {
 int main(int argc, char** argv) {
     fs::path content = STILLFRAME_BENCH_CONTENT_DIR;
     double afterSeconds = 4;
+    bool shots = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--content") == 0) content = argv[i + 1];
         if (std::strcmp(argv[i], "--after") == 0) afterSeconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--shots") == 0) shots = std::atoi(argv[i + 1]) != 0;
     }
     std::string pattern = (fs::temp_directory_path() / "stillframe-frames-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return Fail("no temp folder");
@@ -210,10 +251,13 @@ int main(int argc, char** argv) {
         auto* controller = holder ? holder->GetComponent<PuzzleController>() : nullptr;
         if (!controller) return Fail("the puzzle has no controller");
 
+        Shots shot(engine, shots);
         meter.Begin();
         const double spellStarted = WallSeconds();
         for (int frame = 0; !controller->Solved(); ++frame) {
             if (WallSeconds() - spellStarted > 60) return Fail("the title was not solved");
+            // Mid-solve: a tile part way through its fade.
+            if (frame == kFramesPerLetter + 5) shot.Take("solve");
             if (frame % kFramesPerLetter == 0) {
                 const engine::GameObject* tile = NextTile(*controller);
                 if (tile) meter.Tap(*tile);
@@ -227,8 +271,15 @@ int main(int argc, char** argv) {
         if (!popup) return Fail("the solve opened no win popup");
         const double popupStarted = engine.Time();
         meter.Begin();
+        // Sparks of the first burst in flight, then of the second, fading.
+        const double shotTimes[] = {1.4, 4.3};
+        size_t nextShot = 0;
         while (engine.Time() - popupStarted < kLastBurstSeconds) {
             if (!meter.Step(1.0 / 60)) return Fail("the game quit");
+            if (nextShot < std::size(shotTimes) &&
+                engine.Time() - popupStarted >= shotTimes[nextShot]) {
+                shot.Take("fireworks-" + std::to_string(++nextShot));
+            }
         }
         meter.Report("win-popup");
 

@@ -6,6 +6,9 @@
 #   - the win popup that the solve opens, through its round of fireworks
 #   - after its last burst: frames drawn and CPU in a few seconds of a still popup (the loop
 #     should sleep)
+# Frames are drawn only where they change; last, the window's screens mid-solve and
+# mid-fireworks are held against the same frames drawn whole (bench/frames/window_shots.py;
+# SHOTS_DIR keeps them), where any stale pixel shows.
 # The game's side is bench/frames/AnimatedFrames.cpp, which plays it with the window's own
 # mouse events; game and floor alternate, RUNS times each; medians and game/floor ratios.
 #
@@ -69,3 +72,6 @@ for renderer in gl software; do
         "$(median <"$work/after-cpu")" "" "" ""
 done
 echo "runs: $runs each, alternating, under Xvfb; floor: its screen redrawn at 60 fps"
+shots=${SHOTS_DIR:-$work/shots}
+echo "the window drawn in parts against whole redraws (screens in $shots):"
+/usr/bin/python3 bench/frames/window_shots.py "$frames" "$shots"

@@ -91,6 +91,26 @@ private:
 struct WithoutComposeTable {};
 #endif
 
+// Anything that may have clobbered the window's pixels, seen as SDL queues it, whoever reads
+// the queue: the next frame is drawn whole.
+int InvalidateOnClobber(void* drawing, SDL_Event* event) {
+    auto* renderer = static_cast<SdlRenderer*>(drawing);
+    if (event->type == SDL_RENDER_TARGETS_RESET) renderer->Invalidate();
+    if (event->type == SDL_RENDER_DEVICE_RESET) renderer->Invalidate(true);
+    if (event->type == SDL_WINDOWEVENT) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_ENTER:
+            case SDL_WINDOWEVENT_LEAVE:
+            case SDL_WINDOWEVENT_HIT_TEST:
+                break;
+            default:
+                renderer->Invalidate();
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool SdlPlatform::IsSoftwareRasteriser(std::string_view glRenderer) {
@@ -150,6 +170,7 @@ bool SdlPlatform::CreateRenderer() {
 SdlPlatform::SdlPlatform(Log& log) : log_(log), openedAt_(Now()) {}
 
 SdlPlatform::~SdlPlatform() {
+    if (drawing_) SDL_DelEventWatch(InvalidateOnClobber, drawing_.get());
     drawing_.reset();
     // The platform lasts as long as the process: closing the sound device would wait for SDL's
     // audio thread to drain twice its buffer, some 70 ms of exit for nothing, so it is silenced
@@ -214,6 +235,7 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
         framePeriod_ = 1.0 / mode.refresh_rate;
     }
     drawing_ = std::make_unique<SdlRenderer>(renderer_, options.fontFile, log_);
+    SDL_AddEventWatch(InvalidateOnClobber, drawing_.get());
     audio_ = std::make_unique<SdlAudio>(log_);
     return true;
 }
@@ -361,7 +383,11 @@ bool SdlPlatform::WaitForInput(double maxSeconds) {
 void SdlPlatform::Present(const DrawList& frame) {
     if (!drawing_) return;
     lastFrame_ = frame;
-    Redraw();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    // Only what changed is drawn and shown: nothing for a still frame.
+    drawing_->ShowChanges(lastFrame_,
+                          Letterbox::Fit(static_cast<float>(width), static_cast<float>(height)));
     if (!firstFrameLogged_) {
         firstFrameLogged_ = true;
         SDL_ShowWindow(window_);
@@ -378,11 +404,11 @@ void SdlPlatform::Present(const DrawList& frame) {
 
 void SdlPlatform::Redraw() {
     if (!drawing_) return;
+    drawing_->Invalidate();
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    drawing_->Draw(lastFrame_,
-                   Letterbox::Fit(static_cast<float>(width), static_cast<float>(height)));
-    SDL_RenderPresent(renderer_);
+    drawing_->ShowChanges(lastFrame_,
+                          Letterbox::Fit(static_cast<float>(width), static_cast<float>(height)));
 }
 
 void SdlPlatform::KeepPace() {

@@ -96,9 +96,11 @@ const TextFit& SdlText::FitOf(const TextRequest& request) {
     return layout.fit;
 }
 
-void SdlText::Draw(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
-                   float lineHeight, int align, SDL_Color color, float rotation) {
-    if (!layout_.HasFont() || !(fontSize >= 0.5f)) return;
+const std::vector<SdlText::Placed>& SdlText::PlaceLines(std::string_view text, const SDL_FRect& box,
+                                                        float fontSize, float minFontSize,
+                                                        float lineHeight, int align) {
+    placed_.clear();
+    if (!layout_.HasFont() || !(fontSize >= 0.5f)) return placed_;
     TextRequest request;
     request.text = text;
     request.boxWidth = box.w;
@@ -118,19 +120,54 @@ void SdlText::Draw(std::string_view text, const SDL_FRect& box, float fontSize, 
                         : align == 2 ? box.x + box.w - width
                                      : centreX - width / 2;
         const float y = top + fit.pitch * static_cast<float>(i) + (fit.pitch - height) / 2;
-        const SDL_FRect destination{x, y, width, height};
-        const SDL_FPoint pivot{centreX - x, centreY - y};
-        SDL_SetTextureColorMod(line.texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(line.texture, color.a);
+        placed_.push_back({&line, {x, y, width, height}, {centreX - x, centreY - y}});
+    }
+    return placed_;
+}
+
+void SdlText::Draw(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
+                   float lineHeight, int align, SDL_Color color, float rotation) {
+    for (const Placed& placed : PlaceLines(text, box, fontSize, minFontSize, lineHeight, align)) {
+        SDL_Texture* texture = placed.line->texture;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
         // The plain copy is the software renderer's fast path; a turned copy goes through a
         // scratch surface each time.
         if (rotation == 0) {
-            SDL_RenderCopyF(renderer_, line.texture, nullptr, &destination);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &placed.destination);
         } else {
-            SDL_RenderCopyExF(renderer_, line.texture, nullptr, &destination, -rotation, &pivot,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &placed.destination, -rotation,
+                              &placed.pivot, SDL_FLIP_NONE);
         }
     }
+}
+
+SDL_Rect SdlText::Bounds(std::string_view text, const SDL_FRect& box, float fontSize,
+                         float minFontSize, float lineHeight, int align, float rotation) {
+    const float radians = rotation * 0.0174532925f;
+    const float cosine = std::cos(radians), sine = std::sin(radians);
+    const float centreX = box.x + box.w / 2, centreY = box.y + box.h / 2;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const Placed& placed : PlaceLines(text, box, fontSize, minFontSize, lineHeight, align)) {
+        const SDL_FRect& line = placed.destination;
+        for (const float x : {line.x, line.x + line.w}) {
+            for (const float y : {line.y, line.y + line.h}) {
+                // Turned counter-clockwise about the box's centre, on a screen whose y runs down.
+                const float dx = x - centreX, dy = y - centreY;
+                const float turnedX = centreX + dx * cosine + dy * sine;
+                const float turnedY = centreY - dx * sine + dy * cosine;
+                left = any ? std::min(left, turnedX) : turnedX;
+                right = any ? std::max(right, turnedX) : turnedX;
+                top = any ? std::min(top, turnedY) : turnedY;
+                bottom = any ? std::max(bottom, turnedY) : turnedY;
+                any = true;
+            }
+        }
+    }
+    if (!any) return {0, 0, 0, 0};
+    const int x = static_cast<int>(std::floor(left)), y = static_cast<int>(std::floor(top));
+    return {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
 }
 
 void SdlText::EndFrame() {

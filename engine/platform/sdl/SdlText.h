@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/TextMeasure.h"
 #include "engine/platform/sdl/SdlTextLayout.h"
@@ -33,6 +34,10 @@ public:
     // font's own, minFontSize 0 keeps fontSize.
     void Draw(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
               float lineHeight, int align, SDL_Color color, float rotation);
+    // The output pixels that Draw with the same text and box touches: its lines as laid out,
+    // which may reach past the box, turned with it. Empty when nothing shows.
+    SDL_Rect Bounds(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
+                    float lineHeight, int align, float rotation);
     // Lets go of lines not drawn for a while.
     void EndFrame();
 
@@ -48,9 +53,20 @@ private:
         uint64_t lastUsed = 0;
     };
 
+    // A line where Draw puts it, and the point it turns about, relative to the line.
+    struct Placed {
+        const Line* line;
+        SDL_FRect destination;
+        SDL_FPoint pivot;
+    };
+
     const Line& LineOf(std::string_view text, int size);
     // Laid out once per text, size and box, not once a frame.
     const TextFit& FitOf(const TextRequest& request);
+    // The lines of a text that show, placed as Draw places them; good until the next call.
+    const std::vector<Placed>& PlaceLines(std::string_view text, const SDL_FRect& box,
+                                          float fontSize, float minFontSize, float lineHeight,
+                                          int align);
 
     SDL_Renderer* renderer_;
     SdlTextLayout layout_;
@@ -58,6 +74,7 @@ private:
     std::unordered_map<std::string, Line> lines_;
     std::unordered_map<std::string, Layout> layouts_;
     std::string keyBuffer_;
+    std::vector<Placed> placed_;
 };
 
 }  // namespace engine
