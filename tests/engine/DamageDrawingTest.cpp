@@ -9,7 +9,6 @@
 
 #include "engine/core/DrawListBuilder.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
-#include "engine/platform/sdl/SdlOffscreenChanges.h"
 #include "game/PuzzlePaths.h"
 #include "tests/game/DrawnPuzzleTest.h"
 #include "tests/support/PixelText.h"
@@ -40,7 +39,7 @@ protected:
     // Where the damage path's picture differs from the whole redraw: how many pixels, and the
     // first of them; "" when none does.
     static std::string Difference(const engine::SdlOffscreen& whole,
-                                  const engine::SdlOffscreenChanges& changes) {
+                                  const engine::SdlOffscreen& changes) {
         int differing = 0;
         std::string first;
         for (int y = 0; y < whole.Height(); ++y) {
@@ -137,16 +136,16 @@ TEST_F(DamageDrawingTest, EditedFramesOfTheRealPuzzleMatchTheirWholeRedraws) {
     for (const Window window : {Window{540, 960}, Window{700, 960}}) {
         SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
         engine::SdlOffscreen whole(log, {}, window.width, window.height);
-        engine::SdlOffscreenChanges changed(log, {}, window.width, window.height);
+        engine::SdlOffscreen changed(log, {}, window.width, window.height);
         ASSERT_TRUE(whole.Ready() && changed.Ready());
         DrawList frame = screen;
         whole.Draw(frame);
-        changed.Draw(frame);
+        changed.DrawChanges(frame);
         for (const auto& each : changes) {
             SCOPED_TRACE(each.change);
             each.edit(frame);
             whole.Draw(frame);
-            const double share = changed.Draw(frame);
+            const double share = changed.DrawChanges(frame);
             EXPECT_EQ(Difference(whole, changed), "");
             if (each.change == std::string("nothing")) {
                 EXPECT_EQ(share, 0);
@@ -167,14 +166,14 @@ TEST_F(DamageDrawingTest, ASolveAndTheWinPopupsFireworksMatchTheirWholeRedraws) 
     Open("Level_1_", 0);
     Frames(30);
     engine::SdlOffscreen whole(log, {}, 540, 960);
-    engine::SdlOffscreenChanges changed(log, {}, 540, 960);
+    engine::SdlOffscreen changed(log, {}, 540, 960);
     ASSERT_TRUE(whole.Ready() && changed.Ready());
     int partly = 0, frames = 0;
     const auto drawBoth = [&](const char* when) {
         SCOPED_TRACE(std::string(when) + ", frame " + std::to_string(frames));
         const DrawList frame = Build();
         whole.Draw(frame);
-        const double share = changed.Draw(frame);
+        const double share = changed.DrawChanges(frame);
         partly += share > 0 && share < 0.6;
         ++frames;
         const std::string difference = Difference(whole, changed);

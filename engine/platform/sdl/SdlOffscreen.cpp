@@ -33,6 +33,17 @@ void SdlOffscreen::Draw(const DrawList& frame) {
     SDL_RenderPresent(renderer_);
 }
 
+double SdlOffscreen::DrawChanges(const DrawList& frame) {
+    if (!drawing_) return 0;
+    const auto& changed = drawing_->DrawChanges(
+        frame, Letterbox::Fit(static_cast<float>(width_), static_cast<float>(height_)));
+    SDL_RenderFlush(renderer_);
+    double area = 0;
+    for (const SDL_Rect& rect : changed)
+        area += static_cast<double>(rect.w) * rect.h;
+    return area / (static_cast<double>(width_) * height_);
+}
+
 uint32_t SdlOffscreen::PixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const auto* pixel = static_cast<const Uint8*>(surface_->pixels) +

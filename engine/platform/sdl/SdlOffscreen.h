@@ -31,7 +31,11 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // The whole frame, as a screenshot shows it.
     void Draw(const DrawList& frame);
+    // Only what changed since the frame drawn before, as the window draws frames one after
+    // another; the share of the picture drawn again: 0 when nothing changed, 1 when whole.
+    double DrawChanges(const DrawList& frame);
     // 0xRRGGBBAA of a pixel, counted from the top left; 0 outside the picture.
     uint32_t PixelAt(int x, int y) const;
     // Writes the picture as a PNG, beside the file first and then renamed into place; "" or why
