@@ -30,10 +30,13 @@ struct LoopState {
     std::optional<engine::FrameLoop> loop;
     bool sleeping = false;
     bool drewFirstFrame = false;
+    bool stopped = false;
 };
 
 // A page cannot close itself: the game commits, stops drawing, and the page says so.
-void Stop(engine::Engine& engine) {
+void Stop(LoopState& state) {
+    engine::Engine& engine = *state.engine;
+    state.stopped = true;
     engine.Shutdown();
     emscripten_cancel_main_loop();
     EM_ASM({
@@ -46,7 +49,7 @@ void Step(void* argument) {
     engine::Engine& engine = *state.engine;
     engine::FrameLoop& loop = *state.loop;
     engine::Platform& platform = engine.GetPlatform();
-    if (loop.Ending()) return Stop(engine);
+    if (loop.Ending()) return Stop(state);
     // Asleep, a step only looks for input: with a zero wait this returns at once, and it
     // keeps the time asleep out of the game's clock as the native sleep does.
     if (state.sleeping) {
@@ -55,7 +58,7 @@ void Step(void* argument) {
         loop.Woke();
     }
     const engine::FrameLoop::Next next = loop.Step();
-    if (next == engine::FrameLoop::Next::End) return Stop(engine);
+    if (next == engine::FrameLoop::Next::End) return Stop(state);
     state.sleeping = next == engine::FrameLoop::Next::Sleep;
     if (platform.Draws() && !state.drewFirstFrame) {
         state.drewFirstFrame = true;
@@ -78,8 +81,11 @@ void WebLoop::Run(engine::Engine& engine) {
     state.engine = &engine;
     state.loop.emplace(engine);
     KeepStackFrom(emscripten_stack_get_current());
+    // The first frame now, as the native loop draws it, rather than at the browser's next
+    // animation frame.
+    Step(&state);
     // 0 frames per second: the browser's animation frames set the pace.
-    emscripten_set_main_loop_arg(Step, &state, 0, 0);
+    if (!state.stopped) emscripten_set_main_loop_arg(Step, &state, 0, 0);
     LeaveMainNext();
     __builtin_trap();
 }

@@ -44,6 +44,10 @@ target_link_options(stillframe PRIVATE
     "SHELL:--pre-js ${WEB_LATER_JS}"
     "SHELL:--pre-js ${WEB_LEAVE_MAIN_JS}"
     -sALLOW_MEMORY_GROWTH=1
+    # V8 compiles a wasm function on the page's main thread when it is first called, at a cost
+    # of its own for each one, and the first frame calls thousands: tiny ones inlined into
+    # their callers make the start cheaper (and game.wasm no larger gzipped).
+    -sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=8,--inlining-optimizing
     -sENVIRONMENT=web
     # The browser test reads the store through StillframeStoreInt (app/WebLoop.cpp).
     -sEXPORTED_RUNTIME_METHODS=ccall

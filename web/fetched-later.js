@@ -85,13 +85,21 @@ Module.stillframeLaterFiles = (function () {
     fetchNext();
   };
 
-  // While game.wasm is still on its way, when the page has nothing else to do; before the
-  // game's memory is there, so the files are made empty without a write.
+  // Before game.wasm has started, on the page's main thread, which is the one that runs the
+  // game: each folder is made and looked up once and the files made in it straight away, empty
+  // (no write, as the game's memory is not there yet).
   Module.preInit = [].concat(Module.preInit || [], function () {
+    var folders = {};
+    var emptyFile = 33206; // A regular file that anyone may read and write (0100666).
     (Module.stillframeLaterFileList || []).forEach(function (path) {
-      var folder = path.slice(0, path.lastIndexOf('/'));
-      FS.mkdirTree(folder);
-      FS.close(FS.open(path, 'w'));
+      var slash = path.lastIndexOf('/');
+      var folder = path.slice(0, slash);
+      if (!folders[folder]) {
+        FS.mkdirTree(folder);
+        folders[folder] = FS.lookupPath(folder).node;
+      }
+      var parent = folders[folder];
+      parent.node_ops.mknod(parent, path.slice(slash + 1), emptyFile, 0);
       waiting[path] = true;
     });
     var open = FS.open;

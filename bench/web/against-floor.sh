@@ -3,7 +3,8 @@
 # and brotli'd, everything a first visit fetches before the first frame (gzip, as a server
 # would send it), and page load to first frame in headless Chromium, game and floor alternating
 # for RUNS pairs (medians); then when each stage of the game's start was reached (medians, ms
-# after the page opened), which tells where the time before the first frame goes.
+# after the page opened), which tells where the time before the first frame goes, and of each
+# stage the time V8 spent compiling the game's wasm as it was first called.
 #
 #   bench/web/against-floor.sh [RUNS]      (default 9; builds with web/build.sh first)
 set -euo pipefail
@@ -81,3 +82,7 @@ printf '%s\n' "${game_runs[@]}" | node -e '
         console.log("  " + name.padEnd(16) + String(ms).padStart(6) + "  (+" + (ms - before) + ")");
         before = ms;
     }'
+# Of each stage, how much the main thread spent compiling the game's wasm functions as they are
+# first called (bench/web/start-trace.js): code the first frame runs costs its compile too.
+echo "game's start in Chromium's trace (median of 3):"
+NODE_PATH="$modules/node_modules" node bench/web/start-trace.js "$dist" 3 | sed 's/^/  /'
