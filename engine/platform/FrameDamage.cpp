@@ -1,7 +1,7 @@
 #include "engine/platform/FrameDamage.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace engine {
@@ -20,8 +20,11 @@ uint64_t Mix(uint64_t hash, uint64_t value) {
     return hash;
 }
 
+// The float's bits as they are (the browser's library has no std::bit_cast).
 uint64_t Bits(float value) {
-    return std::bit_cast<uint32_t>(value);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 uint64_t HashOf(const DrawItem& item, uint64_t revision) {
