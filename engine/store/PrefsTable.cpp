@@ -1,0 +1,148 @@
+#include "engine/store/PrefsTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMinIndex = 64;
+constexpr size_t kBlockBytes = 64 * 1024;
+
+}  // namespace
+
+PrefsTable::PrefsTable() : index_(kMinIndex, 0) {}
+
+PrefsTable::~PrefsTable() = default;
+
+uint32_t PrefsTable::Hash(std::string_view key) {
+    return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
+}
+
+void PrefsTable::Reserve(size_t keys) {
+    entries_.reserve(keys);
+    size_t size = index_.size();
+    while (size < 2 * keys)
+        size *= 2;
+    if (size == index_.size()) return;
+    index_.assign(size, 0);
+    const size_t mask = size - 1;
+    for (Id id = 0; id < entries_.size(); ++id) {
+        size_t slot = entries_[id].hash & mask;
+        while (index_[slot] != 0)
+            slot = (slot + 1) & mask;
+        index_[slot] = id + 1;
+    }
+}
+
+size_t PrefsTable::Slot(std::string_view key, uint32_t hash) const {
+    const size_t mask = index_.size() - 1;
+    size_t slot = hash & mask;
+    while (const Id stored = index_[slot]) {
+        const Entry& entry = entries_[stored - 1];
+        if (entry.hash == hash && entry.keyLength == key.size() &&
+            std::memcmp(entry.key, key.data(), key.size()) == 0) {
+            return slot;
+        }
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+PrefsTable::Id PrefsTable::Find(std::string_view key) const {
+    const Id stored = index_[Slot(key, Hash(key))];
+    return stored == 0 ? kNone : stored - 1;
+}
+
+PrefsTable::Id PrefsTable::FindOrAdd(std::string_view key) {
+    const uint32_t hash = Hash(key);
+    size_t slot = Slot(key, hash);
+    if (index_[slot] != 0) return index_[slot] - 1;
+    if (2 * (entries_.size() + 1) > index_.size()) {
+        Grow();
+        slot = Slot(key, hash);
+    }
+    const auto id = static_cast<Id>(entries_.size());
+    entries_.push_back(
+        Entry{CopyKey(key), static_cast<uint32_t>(key.size()), hash, 0, kNone, false, false});
+    index_[slot] = id + 1;
+    return id;
+}
+
+void PrefsTable::Grow() {
+    Reserve(std::max(entries_.size() * 2, kMinIndex / 2));
+}
+
+const char* PrefsTable::CopyKey(std::string_view key) {
+    if (key.empty()) return "";
+    char* at = nullptr;
+    if (key.size() > kBlockBytes / 4) {
+        // A long key gets a block of its own, so the shared block is not left half empty.
+        blocks_.push_back(std::make_unique<char[]>(key.size()));
+        at = blocks_.back().get();
+    } else {
+        if (!block_ || blockUsed_ + key.size() > kBlockBytes) {
+            blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+            block_ = blocks_.back().get();
+            blockUsed_ = 0;
+        }
+        at = block_ + blockUsed_;
+        blockUsed_ += key.size();
+    }
+    std::memcpy(at, key.data(), key.size());
+    return at;
+}
+
+void PrefsTable::Clear() {
+    entries_.clear();
+    entries_.shrink_to_fit();
+    index_.assign(kMinIndex, 0);
+    index_.shrink_to_fit();
+    texts_.clear();
+    blocks_.clear();
+    block_ = nullptr;
+    blockUsed_ = 0;
+}
+
+std::string_view PrefsTable::Key(Id id) const {
+    const Entry& entry = entries_[id];
+    return {entry.key, entry.keyLength};
+}
+
+const int* PrefsTable::Int(Id id) const {
+    const Entry& entry = entries_[id];
+    return entry.isText ? nullptr : &entry.number;
+}
+
+const std::string* PrefsTable::Text(Id id) const {
+    const Entry& entry = entries_[id];
+    return entry.isText ? &texts_[entry.text] : nullptr;
+}
+
+StoreValue PrefsTable::Value(Id id) const {
+    const Entry& entry = entries_[id];
+    if (entry.isText) return texts_[entry.text];
+    return entry.number;
+}
+
+void PrefsTable::Set(Id id, int value) {
+    Entry& entry = entries_[id];
+    if (entry.isText) std::string().swap(texts_[entry.text]);
+    entry.isText = false;
+    entry.number = value;
+}
+
+void PrefsTable::Set(Id id, std::string_view value) {
+    Entry& entry = entries_[id];
+    if (entry.text == kNone) {
+        entry.text = static_cast<uint32_t>(texts_.size());
+        texts_.emplace_back(value);
+    } else {
+        texts_[entry.text].assign(value);
+    }
+    entry.isText = true;
+}
+
+}  // namespace engine
