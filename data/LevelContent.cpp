@@ -215,13 +215,13 @@ public:
     explicit LevelPictures(std::shared_ptr<const LevelContent::PictureSource> deferred)
         : deferred_(std::move(deferred)) {}
 
-    std::shared_ptr<const engine::Sprite> Sprite(const std::string& path) const override {
+    std::shared_ptr<const engine::Sprite> Sprite(std::string_view path) const override {
         if (path.empty()) return nullptr;
         engine::Assets& assets = engine::Engine::Current().GetAssets();
         if (auto made = assets.FindSprite(path)) return made;
         // Read now, every picture that can be had is made already.
         if (!deferred_) return nullptr;
-        return AddDeferredPicture(assets, deferred_, path);
+        return AddDeferredPicture(assets, deferred_, std::string(path));
     }
 
 private:
@@ -449,10 +449,11 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     if (previews && previews->empty()) {
         fields.KeyError("previewLevel", "is empty; the level select screen shows its entry 1");
     }
-    out.previewPaths =
+    std::vector<std::string> previewPaths =
         CheckedPictures(reading, engine_, folder_, "previewLevel",
                         previews.value_or(std::vector<std::string>{}), MadeWhen::Loaded);
-    if (out.previewPaths.empty()) out.previewPaths.emplace_back();
+    if (previewPaths.empty()) previewPaths.emplace_back();
+    out.previewPaths = previewPaths;
 
     for (const auto& [key, value] : kIntegers) {
         const LevelChecks::NumberRange range = LevelChecks::RangeOf(key);
@@ -462,8 +463,8 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const auto titles = RequiredTexts(reading, "words_List");
     const auto russian = RequiredTexts(reading, "language1");
     const auto pictures = RequiredTexts(reading, "image");
-    out.titles = titles.value_or(std::vector<std::string>{});
-    const std::vector<std::string>& words = out.titles;
+    const std::vector<std::string> words = titles.value_or(std::vector<std::string>{});
+    out.titles = words;
     if (titles && words.empty()) {
         fields.KeyError("words_List", "is empty; a level needs at least one title");
     }
@@ -477,17 +478,18 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     CheckTitles(reading, "words_List", titles);
     CheckTitles(reading, "language1", russian);
     // Evened out to the titles: a title without its Russian form shows the English one.
-    std::vector<std::string>& russianTitles = out.russianTitles;
-    russianTitles = russian.value_or(std::vector<std::string>{});
+    std::vector<std::string> russianTitles = russian.value_or(std::vector<std::string>{});
     russianTitles.resize(std::min(russianTitles.size(), words.size()));
     for (size_t i = russianTitles.size(); i < words.size(); ++i)
         russianTitles.push_back(words[i]);
+    out.russianTitles = russianTitles;
 
     // Every picture is checked, those beyond the titles too; the screens get one per title.
-    out.picturePaths =
+    std::vector<std::string> picturePaths =
         CheckedPictures(reading, engine_, folder_, "image",
                         pictures.value_or(std::vector<std::string>{}), MadeWhen::Asked);
-    out.picturePaths.resize(words.size());
+    picturePaths.resize(words.size());
+    out.picturePaths = picturePaths;
 
     if (const Json* solved = fields.Get("solvedWords")) {
         const bool flags =
