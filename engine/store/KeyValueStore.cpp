@@ -17,16 +17,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     std::unique_ptr<StoreFile> file = StoreFile::Open(folder, log, contents);
     std::unique_ptr<KeyValueStore> store(
         new KeyValueStore(log, folder / StoreFile::kFileName, std::move(file)));
-    PrefsTable& table = store->table_;
-    table.Reserve(contents.prefs.size());
-    for (const StoreRow& row : contents.prefs) {
-        const PrefsTable::Id id = table.FindOrAdd(row.key);
-        if (const int* number = std::get_if<int>(&row.value)) {
-            table.Set(id, *number);
-        } else {
-            table.Set(id, std::get<std::string>(row.value));
-        }
-    }
+    store->table_.Load(contents.prefs);
     // The rows' texts are in the table now.
     std::vector<StoreRow>().swap(contents.prefs);
     store->memoryTables_ = std::move(contents.tables);

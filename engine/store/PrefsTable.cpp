@@ -37,29 +37,65 @@ void PrefsTable::Reserve(size_t keys) {
     }
 }
 
+bool PrefsTable::Holds(Id id, std::string_view key) const {
+    const Entry& entry = entries_[id];
+    return entry.keyLength == key.size() && std::memcmp(entry.key, key.data(), key.size()) == 0;
+}
+
 size_t PrefsTable::Slot(std::string_view key, uint32_t hash) const {
     const size_t mask = index_.size() - 1;
     size_t slot = hash & mask;
     while (const Id stored = index_[slot]) {
-        const Entry& entry = entries_[stored - 1];
-        if (entry.hash == hash && entry.keyLength == key.size() &&
-            std::memcmp(entry.key, key.data(), key.size()) == 0) {
-            return slot;
-        }
+        if (entries_[stored - 1].hash == hash && Holds(stored - 1, key)) return slot;
         slot = (slot + 1) & mask;
     }
     return slot;
 }
 
 PrefsTable::Id PrefsTable::Find(std::string_view key) const {
+    const Id next = lastFound_ + 1;
+    if (next < entries_.size() && Holds(next, key)) return lastFound_ = next;
     const Id stored = index_[Slot(key, Hash(key))];
-    return stored == 0 ? kNone : stored - 1;
+    if (stored == 0) return kNone;
+    return lastFound_ = stored - 1;
+}
+
+void PrefsTable::Load(const std::vector<StoreRow>& rows) {
+    Reserve(entries_.size() + rows.size());
+    // A few rows ahead, the index slot a row's key goes to is fetched while the rows before it
+    // are added: ten thousand levels' rows hash all over an index far larger than the cache.
+    constexpr size_t kAhead = 8;
+    std::vector<uint32_t> hashes(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        hashes[i] = Hash(rows[i].key);
+    const size_t mask = index_.size() - 1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + kAhead < rows.size()) __builtin_prefetch(&index_[hashes[i + kAhead] & mask]);
+        const StoreRow& row = rows[i];
+        const size_t slot = Slot(row.key, hashes[i]);
+        Id id = index_[slot];
+        if (id == 0) {
+            id = static_cast<Id>(entries_.size());
+            entries_.push_back(Entry{CopyKey(row.key), static_cast<uint32_t>(row.key.size()),
+                                     hashes[i], 0, kNone, false, false});
+            index_[slot] = id + 1;
+        } else {
+            --id;
+        }
+        if (const int* number = std::get_if<int>(&row.value)) {
+            Set(id, *number);
+        } else {
+            Set(id, std::get<std::string>(row.value));
+        }
+    }
 }
 
 PrefsTable::Id PrefsTable::FindOrAdd(std::string_view key) {
+    const Id next = lastFound_ + 1;
+    if (next < entries_.size() && Holds(next, key)) return lastFound_ = next;
     const uint32_t hash = Hash(key);
     size_t slot = Slot(key, hash);
-    if (index_[slot] != 0) return index_[slot] - 1;
+    if (index_[slot] != 0) return lastFound_ = index_[slot] - 1;
     if (2 * (entries_.size() + 1) > index_.size()) {
         Grow();
         slot = Slot(key, hash);
@@ -68,7 +104,7 @@ PrefsTable::Id PrefsTable::FindOrAdd(std::string_view key) {
     entries_.push_back(
         Entry{CopyKey(key), static_cast<uint32_t>(key.size()), hash, 0, kNone, false, false});
     index_[slot] = id + 1;
-    return id;
+    return lastFound_ = id;
 }
 
 void PrefsTable::Grow() {
@@ -96,6 +132,7 @@ const char* PrefsTable::CopyKey(std::string_view key) {
 }
 
 void PrefsTable::Clear() {
+    lastFound_ = kNone;
     entries_.clear();
     entries_.shrink_to_fit();
     index_.assign(kMinIndex, 0);

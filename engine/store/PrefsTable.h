@@ -29,6 +29,8 @@ public:
     PrefsTable& operator=(const PrefsTable&) = delete;
 
     void Reserve(size_t keys);
+    // Every row in the order given, a later row of a key replacing an earlier one.
+    void Load(const std::vector<StoreRow>& rows);
     // kNone when the key is absent.
     Id Find(std::string_view key) const;
     // The key's entry, made (holding 0) when absent.
@@ -60,12 +62,17 @@ private:
     };
 
     static uint32_t Hash(std::string_view key);
+    bool Holds(Id id, std::string_view key) const;
     // The index slot holding the key, or the empty slot where it would go.
     size_t Slot(std::string_view key, uint32_t hash) const;
     void Grow();
     const char* CopyKey(std::string_view key);
 
     std::vector<Entry> entries_;
+    // Keys are mostly asked for in the order they were first written (a level's flags one after
+    // the other), so the entry after the last one found is tried before the index: the index
+    // of a large table is far out of the cache, its next entry is not.
+    mutable Id lastFound_ = kNone;
     // Entry numbers plus one, 0 for an empty slot; a power of two long, at most half full.
     std::vector<Id> index_;
     std::vector<std::string> texts_;
