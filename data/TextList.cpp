@@ -10,7 +10,7 @@ TextList::TextList(const std::vector<std::string>& texts) {
     for (const std::string& text : texts)
         characters += text.size();
     const size_t words = 1 + texts.size() + (characters + sizeof(uint32_t) - 1) / sizeof(uint32_t);
-    data_ = std::make_unique_for_overwrite<uint32_t[]>(words);
+    data_ = std::make_unique<uint32_t[]>(words);
     data_[0] = static_cast<uint32_t>(texts.size());
     char* out = reinterpret_cast<char*>(data_.get() + 1 + texts.size());
     uint32_t end = 0;
@@ -32,7 +32,7 @@ TextList& TextList::operator=(const TextList& other) {
         return *this;
     }
     const size_t words = other.Bytes() / sizeof(uint32_t);
-    data_ = std::make_unique_for_overwrite<uint32_t[]>(words);
+    data_ = std::make_unique<uint32_t[]>(words);
     std::memcpy(data_.get(), other.data_.get(), other.Bytes());
     return *this;
 }
