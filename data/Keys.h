@@ -33,6 +33,19 @@ std::string Bool(std::string_view key);
 std::string BoolArrayLength(std::string_view key);
 std::string BoolArrayElement(std::string_view key, int index);
 
+// Bool(BoolArrayElement(key, index)) for every index of one array, built in one buffer: a
+// level's flags are read and written together, ten thousand levels' worth at a start.
+class StoredBoolArrayElements {
+public:
+    explicit StoredBoolArrayElements(std::string_view key);
+    // Good until the next call.
+    std::string_view operator()(int index);
+
+private:
+    std::string key_;
+    size_t prefix_;
+};
+
 }  // namespace Keys
 
 }  // namespace stillframe

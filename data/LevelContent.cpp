@@ -215,13 +215,13 @@ public:
     explicit LevelPictures(std::shared_ptr<const LevelContent::PictureSource> deferred)
         : deferred_(std::move(deferred)) {}
 
-    std::shared_ptr<const engine::Sprite> Sprite(const std::string& path) const override {
+    std::shared_ptr<const engine::Sprite> Sprite(std::string_view path) const override {
         if (path.empty()) return nullptr;
         engine::Assets& assets = engine::Engine::Current().GetAssets();
         if (auto made = assets.FindSprite(path)) return made;
         // Read now, every picture that can be had is made already.
         if (!deferred_) return nullptr;
-        return AddDeferredPicture(assets, deferred_, path);
+        return AddDeferredPicture(assets, deferred_, std::string(path));
     }
 
 private:
@@ -372,8 +372,9 @@ void LevelContent::Load() {
                                engine_.GetPlatform(), engine_.GetLog(), folder_, file_});
     pictures_ = std::make_shared<const LevelPictures>(pictureSource_);
     languageNames_ = nullptr;
-    if (ReadStreaming()) {
-        CheckAcrossLevels();
+    std::vector<size_t> byName;
+    if (ReadStreaming(byName)) {
+        CheckAcrossLevels(byName);
         AddTemplate();
         return;
     }
@@ -386,12 +387,12 @@ void LevelContent::Load() {
     if (list) {
         for (size_t i = 0; i < list->size(); ++i)
             ReadLevel((*list)[i], i + 1);
-        CheckAcrossLevels();
+        CheckAcrossLevels(ByName());
     }
     AddTemplate();
 }
 
-bool LevelContent::ReadStreaming() {
+bool LevelContent::ReadStreaming(std::vector<size_t>& byName) {
     // Parsed from the file as it is read: ten thousand levels are 15 MB of text, more than
     // their records.
     std::ifstream in(folder_ / kFile, std::ios::binary);
@@ -399,6 +400,9 @@ bool LevelContent::ReadStreaming() {
     engine::ContentErrors* told = errors_;
     engine::ContentErrors found;  // no log: a fault here is told by the second reading
     errors_ = &found;
+    // A name taken twice is found in name order at the end, instead of by a lookup in a table
+    // of every name as each level is read; the reading through the tree then tells it.
+    namesAsRead_ = false;
     size_t number = 0;
     LevelStream stream([&](const Json& entry) {
         ReadLevel(entry, ++number);
@@ -406,7 +410,13 @@ bool LevelContent::ReadStreaming() {
     });
     const bool whole = Json::sax_parse(in, &stream) && stream.Complete() && found.Empty();
     errors_ = told;
-    return whole;
+    namesAsRead_ = true;
+    if (!whole) return false;
+    byName = ByName();
+    const auto taken = std::adjacent_find(byName.begin(), byName.end(), [&](size_t a, size_t b) {
+        return levels_[a].record->name == levels_[b].record->name;
+    });
+    return taken == byName.end();
 }
 
 void LevelContent::ReadLevel(const Json& entry, size_t number) {
@@ -420,7 +430,7 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const std::string nameProblem =
         engine::ObjectNameProblem(nameEntry == entry.end() ? nullptr : &*nameEntry);
     const std::string name = nameProblem.empty() ? nameEntry->get<std::string>() : "";
-    const bool taken = !name.empty() && names_.contains(name);
+    const bool taken = namesAsRead_ && !name.empty() && names_.contains(name);
     const std::string where = name.empty() || taken ? numbered : "level " + Quoted(name);
     if (!nameProblem.empty()) errors_->Add(file_, where, nameProblem);
     if (taken) errors_->Add(file_, where, "another level is already named " + Quoted(name));
@@ -449,10 +459,11 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     if (previews && previews->empty()) {
         fields.KeyError("previewLevel", "is empty; the level select screen shows its entry 1");
     }
-    out.previewPaths =
+    std::vector<std::string> previewPaths =
         CheckedPictures(reading, engine_, folder_, "previewLevel",
                         previews.value_or(std::vector<std::string>{}), MadeWhen::Loaded);
-    if (out.previewPaths.empty()) out.previewPaths.emplace_back();
+    if (previewPaths.empty()) previewPaths.emplace_back();
+    out.previewPaths = previewPaths;
 
     for (const auto& [key, value] : kIntegers) {
         const LevelChecks::NumberRange range = LevelChecks::RangeOf(key);
@@ -462,8 +473,8 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     const auto titles = RequiredTexts(reading, "words_List");
     const auto russian = RequiredTexts(reading, "language1");
     const auto pictures = RequiredTexts(reading, "image");
-    out.titles = titles.value_or(std::vector<std::string>{});
-    const std::vector<std::string>& words = out.titles;
+    const std::vector<std::string> words = titles.value_or(std::vector<std::string>{});
+    out.titles = words;
     if (titles && words.empty()) {
         fields.KeyError("words_List", "is empty; a level needs at least one title");
     }
@@ -477,17 +488,18 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     CheckTitles(reading, "words_List", titles);
     CheckTitles(reading, "language1", russian);
     // Evened out to the titles: a title without its Russian form shows the English one.
-    std::vector<std::string>& russianTitles = out.russianTitles;
-    russianTitles = russian.value_or(std::vector<std::string>{});
+    std::vector<std::string> russianTitles = russian.value_or(std::vector<std::string>{});
     russianTitles.resize(std::min(russianTitles.size(), words.size()));
     for (size_t i = russianTitles.size(); i < words.size(); ++i)
         russianTitles.push_back(words[i]);
+    out.russianTitles = russianTitles;
 
     // Every picture is checked, those beyond the titles too; the screens get one per title.
-    out.picturePaths =
+    std::vector<std::string> picturePaths =
         CheckedPictures(reading, engine_, folder_, "image",
                         pictures.value_or(std::vector<std::string>{}), MadeWhen::Asked);
-    out.picturePaths.resize(words.size());
+    picturePaths.resize(words.size());
+    out.picturePaths = picturePaths;
 
     if (const Json* solved = fields.Get("solvedWords")) {
         const bool flags =
@@ -521,22 +533,27 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
     }
     fields.ReportUnknownKeys();
     if (!name.empty() && !taken) {
-        names_.insert(name);
+        if (namesAsRead_) names_.insert(name);
         levels_.push_back(Level{std::move(record), number});
     }
 }
 
-void LevelContent::CheckAcrossLevels() {
+std::vector<size_t> LevelContent::ByName() const {
+    std::vector<size_t> byName(levels_.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::sort(byName.begin(), byName.end(), [this](size_t a, size_t b) {
+        return levels_[a].record->name < levels_[b].record->name;
+    });
+    return byName;
+}
+
+void LevelContent::CheckAcrossLevels(const std::vector<size_t>& byName) {
     // Only a name and the names it begins can clash, and in name order those follow it at
     // once; the pairs are then told in file order, later level first.
     const auto nameOf = [this](size_t level) -> const std::string& {
         return levels_[level].record->name;
     };
-    std::vector<size_t> byName(levels_.size());
-    for (size_t i = 0; i < byName.size(); ++i)
-        byName[i] = i;
-    std::sort(byName.begin(), byName.end(),
-              [&](size_t a, size_t b) { return nameOf(a) < nameOf(b); });
     std::vector<std::pair<size_t, size_t>> clashes;
     for (size_t at = 0; at < byName.size(); ++at) {
         const std::string& shorter = nameOf(byName[at]);

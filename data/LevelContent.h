@@ -86,10 +86,12 @@ private:
 
     // Reads levels.json as it is parsed, one level's entry at a time, without the tree of the
     // whole file; false, with nothing kept, at the first fault of any kind, so that the reading
-    // through the tree tells every fault as it always has.
-    bool ReadStreaming();
+    // through the tree tells every fault as it always has. Gives the levels in name order.
+    bool ReadStreaming(std::vector<size_t>& byName);
     void ReadLevel(const nlohmann::json& entry, size_t number);
-    void CheckAcrossLevels();
+    // The levels' places in levels_, in name order.
+    std::vector<size_t> ByName() const;
+    void CheckAcrossLevels(const std::vector<size_t>& byName);
     void AddTemplate();
 
     engine::Engine& engine_;
@@ -103,6 +105,7 @@ private:
     std::shared_ptr<const LevelRecord::Texts> languageNames_;  // of the level read last
     std::vector<Level> levels_;
     std::unordered_set<std::string> names_;  // of levels_, to find a name taken twice
+    bool namesAsRead_ = true;                // names_ is kept as each level is read
 };
 
 }  // namespace stillframe

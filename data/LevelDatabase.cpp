@@ -15,8 +15,7 @@ const std::shared_ptr<const LevelRecord>& DefaultRecord() {
     return kDefault;
 }
 
-std::vector<LevelDatabase::Picture> MakePictures(const LevelRecord& record,
-                                                 const std::vector<std::string>& paths) {
+std::vector<LevelDatabase::Picture> MakePictures(const LevelRecord& record, const TextList& paths) {
     std::vector<LevelDatabase::Picture> pictures(paths.size());
     if (!record.pictureSource) return pictures;
     for (size_t i = 0; i < paths.size(); ++i)
@@ -45,14 +44,39 @@ std::unique_ptr<engine::Component> LevelDatabase::Clone() const {
     return copy;
 }
 
+LevelDatabase::Shown& LevelDatabase::Made() const {
+    if (!shown_) shown_ = std::make_unique<Shown>();
+    return *shown_;
+}
+
+const std::vector<std::string>& LevelDatabase::ShownNames() const {
+    auto& names = Made().names;
+    if (!names) names = record_->shownNames.ToStrings();
+    return *names;
+}
+
+const std::vector<std::string>& LevelDatabase::Titles() const {
+    auto& titles = Made().titles;
+    if (!titles) titles = record_->titles.ToStrings();
+    return *titles;
+}
+
+const std::vector<std::string>& LevelDatabase::RussianTitles() const {
+    auto& titles = Made().russianTitles;
+    if (!titles) titles = record_->russianTitles.ToStrings();
+    return *titles;
+}
+
 const std::vector<LevelDatabase::Picture>& LevelDatabase::Pictures() const {
-    if (!pictures_) pictures_ = MakePictures(*record_, record_->picturePaths);
-    return *pictures_;
+    auto& pictures = Made().pictures;
+    if (!pictures) pictures = MakePictures(*record_, record_->picturePaths);
+    return *pictures;
 }
 
 const std::vector<LevelDatabase::Picture>& LevelDatabase::Previews() const {
-    if (!previews_) previews_ = MakePictures(*record_, record_->previewPaths);
-    return *previews_;
+    auto& previews = Made().previews;
+    if (!previews) previews = MakePictures(*record_, record_->previewPaths);
+    return *previews;
 }
 
 void LevelDatabase::Awake() {
@@ -65,7 +89,7 @@ void LevelDatabase::SetSolved(size_t title, bool solved) {
 
 void LevelDatabase::SetSolved(std::vector<bool> solved) {
     solved_ = std::move(solved);
-    solved_.resize(Titles().size(), false);
+    solved_.resize(record_->titles.size(), false);
 }
 
 void LevelDatabase::SetUpAgainstStore() {
@@ -77,7 +101,7 @@ void LevelDatabase::SetUpAgainstStore() {
     HintBalance(store).StartWith(StartHints());
     const bool flagsStored = store.HasKey(Keys::FlagsWritten(name));
 
-    const size_t titles = Titles().size();
+    const size_t titles = record_->titles.size();
     solved_.resize(titles, false);
     const std::string flagsKey = Keys::SolvedFlags(name);
     if (!flagsStored) {

@@ -37,10 +37,10 @@ public:
     // The overall solved count from which the level opens.
     int TitlesToUnlock() const { return record_->titlesToUnlock; }
     // The level's name as shown, one per language (missing languages show English).
-    const std::vector<std::string>& ShownNames() const { return record_->shownNames; }
+    const std::vector<std::string>& ShownNames() const;
     // The titles as spelled in every language but Russian, and in Russian, by title index.
-    const std::vector<std::string>& Titles() const { return record_->titles; }
-    const std::vector<std::string>& RussianTitles() const { return record_->russianTitles; }
+    const std::vector<std::string>& Titles() const;
+    const std::vector<std::string>& RussianTitles() const;
     const std::vector<Picture>& Pictures() const;
     // The level select shows entry 1.
     const std::vector<Picture>& Previews() const;
@@ -68,10 +68,18 @@ protected:
 private:
     void SetUpAgainstStore();
 
+    // What the screens read of the record, made for a level when one of them first asks: of ten
+    // thousand levels the level select shows twenty, the puzzle one.
+    struct Shown {
+        std::optional<std::vector<std::string>> names, titles, russianTitles;
+        // One per path of the record.
+        std::optional<std::vector<Picture>> pictures, previews;
+    };
+    Shown& Made() const;
+
     std::shared_ptr<const LevelRecord> record_;
     std::vector<bool> solved_;
-    // Made on first use, one per path of the record.
-    mutable std::optional<std::vector<Picture>> pictures_, previews_;
+    mutable std::unique_ptr<Shown> shown_;
 };
 
 }  // namespace stillframe

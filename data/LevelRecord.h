@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "data/TextList.h"
 #include "data/TextTable.h"
 #include "engine/core/Sprite.h"
 
@@ -16,12 +18,13 @@ class LevelPictureSource {
 public:
     virtual ~LevelPictureSource() = default;
     // Null for a path the reader found faulty (kept as "").
-    virtual std::shared_ptr<const engine::Sprite> Sprite(const std::string& path) const = 0;
+    virtual std::shared_ptr<const engine::Sprite> Sprite(std::string_view path) const = 0;
 };
 
 // One level as the level reader checked it: what levels.json gives, evened out so that every
 // read by title or language index stays in range. Never changed once read: the level's
-// database shares it. The defaults are what a level database made without content shows.
+// database shares it. The defaults are what a level database made without content shows. Its
+// lists of texts are each one allocation (TextList): ten thousand levels hold them all.
 struct LevelRecord {
     using Picture = std::shared_ptr<const engine::Sprite>;
     using Texts = std::vector<std::string>;
@@ -29,15 +32,15 @@ struct LevelRecord {
     std::string name;
     // The level's name as shown, and the languages' own names, one per language; levels whose
     // language names are alike share one list.
-    Texts shownNames = Texts(2);
+    TextList shownNames = Texts(2);
     std::shared_ptr<const Texts> languageNames = std::make_shared<const Texts>(1);
     // The pictures' paths, "" where a picture cannot be had; the level select shows preview 1.
-    Texts previewPaths = Texts(2);
+    TextList previewPaths = Texts(2);
     // By title index: the titles as spelled in every language but Russian, in Russian, and
     // their pictures' paths.
-    Texts titles = Texts(1);
-    Texts russianTitles = Texts(1);
-    Texts picturePaths = Texts(1);
+    TextList titles = Texts(1);
+    TextList russianTitles = Texts(1);
+    TextList picturePaths = Texts(1);
     // Null: no picture can be had.
     std::shared_ptr<const LevelPictureSource> pictureSource;
     // The overall solved count from which the level opens.

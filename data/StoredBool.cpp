@@ -11,7 +11,7 @@ constexpr int kAbsent = 2;
 }  // namespace
 
 void StoredBool::Set(std::string_view key, bool value) {
-    engine::Engine::Current().Store().SetInt(Keys::Bool(key), value ? 1 : 0);
+    SetStored(engine::Engine::Current().Store(), Keys::Bool(key), value);
 }
 
 bool StoredBool::Get(std::string_view key) {
@@ -19,7 +19,16 @@ bool StoredBool::Get(std::string_view key) {
 }
 
 bool StoredBool::Get(std::string_view key, bool defaultValue) {
-    const int stored = engine::Engine::Current().Store().GetInt(Keys::Bool(key), kAbsent);
+    return GetStored(engine::Engine::Current().Store(), Keys::Bool(key), defaultValue);
+}
+
+void StoredBool::SetStored(engine::KeyValueStore& store, std::string_view storedKey, bool value) {
+    store.SetInt(storedKey, value ? 1 : 0);
+}
+
+bool StoredBool::GetStored(const engine::KeyValueStore& store, std::string_view storedKey,
+                           bool defaultValue) {
+    const int stored = store.GetInt(storedKey, kAbsent);
     if (stored == kAbsent) return defaultValue;
     return stored == 1;
 }

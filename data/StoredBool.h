@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+namespace engine {
+class KeyValueStore;
+}  // namespace engine
+
 namespace stillframe {
 
 // Booleans kept in the store as the integers 1 and 0 under their own prefix; 2 is never
@@ -14,6 +18,10 @@ public:
     static bool Get(std::string_view key);
     // Any stored integer other than 1 and the absent marker reads as false.
     static bool Get(std::string_view key, bool defaultValue);
+    // The same under a key that is already Keys::Bool(key), for many in a row.
+    static void SetStored(engine::KeyValueStore& store, std::string_view storedKey, bool value);
+    static bool GetStored(const engine::KeyValueStore& store, std::string_view storedKey,
+                          bool defaultValue);
 };
 
 }  // namespace stillframe

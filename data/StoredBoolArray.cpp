@@ -8,11 +8,11 @@
 namespace stillframe {
 
 void StoredBoolArray::Set(std::string_view key, const std::vector<bool>& value) {
-    engine::Engine::Current().Store().SetInt(Keys::BoolArrayLength(key),
-                                             static_cast<int>(value.size()));
-    for (size_t i = 0; i < value.size(); ++i) {
-        StoredBool::Set(Keys::BoolArrayElement(key, static_cast<int>(i)), value[i]);
-    }
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    store.SetInt(Keys::BoolArrayLength(key), static_cast<int>(value.size()));
+    Keys::StoredBoolArrayElements element(key);
+    for (size_t i = 0; i < value.size(); ++i)
+        StoredBool::SetStored(store, element(static_cast<int>(i)), value[i]);
 }
 
 std::vector<bool> StoredBoolArray::Get(std::string_view key) {
@@ -20,17 +20,15 @@ std::vector<bool> StoredBoolArray::Get(std::string_view key) {
     // The game never writes a negative length; one edited into the file reads as no flags
     // rather than as a size that cannot be allocated.
     if (length <= 0) return {};
-    std::vector<bool> value(static_cast<size_t>(length), false);
-    for (int i = 0; i < length; ++i) {
-        value[static_cast<size_t>(i)] = StoredBool::Get(Keys::BoolArrayElement(key, i));
-    }
-    return value;
+    return Get(key, static_cast<size_t>(length));
 }
 
 std::vector<bool> StoredBoolArray::Get(std::string_view key, size_t count) {
+    const engine::KeyValueStore& store = engine::Engine::Current().Store();
+    Keys::StoredBoolArrayElements element(key);
     std::vector<bool> value(count, false);
     for (size_t i = 0; i < count; ++i)
-        value[i] = StoredBool::Get(Keys::BoolArrayElement(key, static_cast<int>(i)));
+        value[i] = StoredBool::GetStored(store, element(static_cast<int>(i)), false);
     return value;
 }
 

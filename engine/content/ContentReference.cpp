@@ -70,7 +70,12 @@ std::filesystem::path Followed(const std::filesystem::path& path, std::error_cod
 
 std::string ContentPathShapeProblem(std::string_view path) {
     if (path.empty()) return "names no file";
+        // Only a leading '/' makes a root here; a path object is for systems with drive letters.
+#ifdef _WIN32
     if (path.front() == '/' || std::filesystem::path(path).has_root_path()) {
+#else
+    if (path.front() == '/') {
+#endif
         return Quoted(path) + " is an absolute path; give it from the content folder";
     }
     // Walked segment by segment, without building paths: thousands of pictures are checked at

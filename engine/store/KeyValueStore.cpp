@@ -17,10 +17,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     std::unique_ptr<StoreFile> file = StoreFile::Open(folder, log, contents);
     std::unique_ptr<KeyValueStore> store(
         new KeyValueStore(log, folder / StoreFile::kFileName, std::move(file)));
-    store->table_.reserve(contents.prefs.size());
-    for (StoreRow& row : contents.prefs) {
-        store->table_.insert_or_assign(std::move(row.key), Entry{std::move(row.value)});
-    }
+    store->table_.Load(contents.prefs);
+    // The rows' texts are in the table now.
+    std::vector<StoreRow>().swap(contents.prefs);
     store->memoryTables_ = std::move(contents.tables);
     return store;
 }
@@ -30,46 +29,40 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory(Log& log) {
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
-    return table_.contains(key);
+    return table_.Find(key) != PrefsTable::kNone;
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
-    const auto found = table_.find(key);
-    if (found == table_.end()) return defaultValue;
-    const int* value = std::get_if<int>(&found->second.value);
+    const PrefsTable::Id id = table_.Find(key);
+    const int* value = id == PrefsTable::kNone ? nullptr : table_.Int(id);
     return value ? *value : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key) const {
-    const auto found = table_.find(key);
-    if (found == table_.end()) return {};
-    const std::string* value = std::get_if<std::string>(&found->second.value);
+    const PrefsTable::Id id = table_.Find(key);
+    const std::string* value = id == PrefsTable::kNone ? nullptr : table_.Text(id);
     return value ? *value : std::string();
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
-    Set(key, value);
+    table_.Set(Changed(key), value);
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Set(key, std::string(value));
+    table_.Set(Changed(key), value);
 }
 
-void KeyValueStore::Set(std::string_view key, StoreValue value) {
-    auto found = table_.find(key);
-    if (found == table_.end()) {
-        found = table_.emplace(std::string(key), Entry{std::move(value)}).first;
-    } else {
-        found->second.value = std::move(value);
+PrefsTable::Id KeyValueStore::Changed(std::string_view key) {
+    const PrefsTable::Id id = table_.FindOrAdd(key);
+    if (!table_.Pending(id)) {
+        table_.SetPending(id, true);
+        pending_.push_back(id);
     }
-    if (!found->second.pending) {
-        found->second.pending = true;
-        pending_.push_back(&*found);
-    }
+    return id;
 }
 
 void KeyValueStore::DeleteAll() {
-    table_.clear();
+    table_.Clear();
     pending_.clear();
     cleared_ = true;
 }
@@ -140,8 +133,8 @@ bool KeyValueStore::Commit() {
     if (file_) {
         const bool written = file_->Begin() && (!cleared_ || file_->Clear()) &&
                              std::all_of(pending_.begin(), pending_.end(),
-                                         [&](const PrefsMap::value_type* entry) {
-                                             return file_->Put(entry->first, entry->second.value);
+                                         [&](PrefsTable::Id id) {
+                                             return file_->Put(table_.Key(id), table_.Value(id));
                                          }) &&
                              CommitTables() && file_->Finish();
         if (!written) {
@@ -159,8 +152,8 @@ bool KeyValueStore::Commit() {
         StoreWeb::Persist();
 #endif
     }
-    for (PrefsMap::value_type* entry : pending_)
-        entry->second.pending = false;
+    for (const PrefsTable::Id id : pending_)
+        table_.SetPending(id, false);
     pending_.clear();
     cleared_ = false;
     for (const auto& [name, table] : tables_)

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/store/PrefsTable.h"
 #include "engine/store/StoreFile.h"
 #include "engine/store/StoreTable.h"
 
@@ -68,30 +68,19 @@ public:
     const std::filesystem::path& File() const { return path_; }
 
 private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-    struct Entry {
-        StoreValue value;
-        bool pending = false;
-    };
-    using PrefsMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
-
     KeyValueStore(Log& log, std::filesystem::path path, std::unique_ptr<StoreFile> file);
-    void Set(std::string_view key, StoreValue value);
+    // The key's entry, marked as changed since the last commit.
+    PrefsTable::Id Changed(std::string_view key);
     // Within Commit's transaction.
     bool CommitTables();
 
     Log& log_;
     std::filesystem::path path_;
     std::unique_ptr<StoreFile> file_;
-    PrefsMap table_;
-    // Entries changed since the last commit; the table's nodes never move, so these stay
-    // valid until DeleteAll empties both.
-    std::vector<PrefsMap::value_type*> pending_;
+    PrefsTable table_;
+    // Entries changed since the last commit, in the order they first changed; good until
+    // DeleteAll empties both.
+    std::vector<PrefsTable::Id> pending_;
     bool cleared_ = false;
     std::map<std::string, std::unique_ptr<StoreTable>, std::less<>> tables_;
     // In memory only: the service tables' rows read from a file the game may not write, each

@@ -358,10 +358,11 @@ TEST_F(LevelContentFaultsTest, ReadingWhileParsingGivesWhatTheTreeGives) {
             const auto* database = level ? level->GetComponent<LevelDatabase>() : nullptr;
             if (!database) return records;
             const LevelRecord& r = database->Record();
-            records.push_back({r.name, r.shownNames, *r.languageNames, r.previewPaths, r.titles,
-                               r.russianTitles, r.picturePaths, r.titlesToUnlock, r.startHints,
-                               r.rewardHints, r.revealLetterCost, r.solveTitleCost, r.solved,
-                               *r.latinAlphabet, *r.cyrillicAlphabet});
+            records.push_back({r.name, r.shownNames.ToStrings(), *r.languageNames,
+                               r.previewPaths.ToStrings(), r.titles.ToStrings(),
+                               r.russianTitles.ToStrings(), r.picturePaths.ToStrings(),
+                               r.titlesToUnlock, r.startHints, r.rewardHints, r.revealLetterCost,
+                               r.solveTitleCost, r.solved, *r.latinAlphabet, *r.cyrillicAlphabet});
         }
         return records;
     };

@@ -184,6 +184,49 @@ TEST_F(KeyValueStoreTest, WritesReplaceValuesOfEitherType) {
     EXPECT_EQ(store->GetInt("b"), 2);
 }
 
+// Ten thousand levels store some 170,000 keys: far past the table's first index and its first
+// blocks of key text, with a key longer than a block among them.
+TEST_F(KeyValueStoreTest, ManyKeysOfEveryLengthKeepTheirValues) {
+    constexpr int kKeys = 20000;
+    const auto key = [](int i) {
+        return i == kKeys / 2 ? std::string(40000, 'k')
+                              : "key" + std::string(i % 97, '.') + std::to_string(i);
+    };
+    auto store = Open();
+    for (int i = 0; i < kKeys; ++i) {
+        if (i % 3 == 0) {
+            store->SetString(key(i), "text " + std::to_string(i));
+        } else {
+            store->SetInt(key(i), i);
+        }
+    }
+    const auto expectAll = [&](const KeyValueStore& read) {
+        for (int i = 0; i < kKeys; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(read.HasKey(key(i)));
+            if (i % 3 == 0) {
+                ASSERT_EQ(read.GetString(key(i)), "text " + std::to_string(i));
+            } else {
+                ASSERT_EQ(read.GetInt(key(i)), i);
+            }
+        }
+        EXPECT_FALSE(read.HasKey("key" + std::to_string(kKeys)));
+    };
+    expectAll(*store);
+    ASSERT_TRUE(store->Commit());
+    store.reset();
+    EXPECT_EQ(CountRows(File()), kKeys);
+
+    store = Open();
+    expectAll(*store);
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey(key(1)));
+    store->SetInt(key(1), -1);
+    ASSERT_TRUE(store->Commit());
+    store.reset();
+    EXPECT_EQ(StoredRows(File()), (std::map<std::string, std::string>{{key(1), "integer:-1"}}));
+}
+
 TEST_F(KeyValueStoreTest, DeleteAllSurvivesARestart) {
     auto store = Open();
     store->SetInt("a", 1);
