@@ -6,45 +6,15 @@
 // node start-profile.js DIST [RUNS] [TOP]
 'use strict';
 
-const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { serve, openPhone } = require('./phone-page');
 
 const dist = path.resolve(process.argv[2]);
 const runs = Number(process.argv[3] || 3);
 const top = Number(process.argv[4] || 40);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dist, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(dist + path.sep)) return response.writeHead(403).end();
-    fs.readFile(file, (error, data) => {
-      if (error) return response.writeHead(404).end();
-      const type = types[path.extname(file)] || 'application/octet-stream';
-      response.writeHead(200, { 'Content-Type': type }).end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 async function oneRun(origin, selfTime, totalTime, firstSeen, runNumber) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stillframe-start-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    chromiumSandbox: process.getuid() !== 0,
-    args: ['--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync',
-      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
-    viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const { context, close } = await openPhone('start-profile');
   try {
     const page = context.pages()[0] || (await context.newPage());
     const cdp = await context.newCDPSession(page);
@@ -104,13 +74,12 @@ async function oneRun(origin, selfTime, totalTime, firstSeen, runNumber) {
     }
     return await page.evaluate(() => Module.firstFrameMs);
   } finally {
-    await context.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 }
 
 (async () => {
-  const server = await serve();
+  const server = await serve(dist);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const selfTime = new Map();
   const totalTime = new Map();
