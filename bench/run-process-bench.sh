@@ -28,8 +28,7 @@ source bench/process/common.sh
 
 start_display
 
-sed 's#"remoteConfigUrl": *"[^"]*"#"remoteConfigUrl": "http://127.0.0.1:9/remote-config.json"#' \
-    content/settings.json >"$work/settings.json"
+write_offline_settings
 game_args=(--data-dir "$work/data" --settings "$work/settings.json")
 
 # One run: "first-frame-ms exit-ms kilobytes": from the moment it is started to its first frame

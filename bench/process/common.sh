@@ -36,3 +36,10 @@ cpu_seconds() {
     wait "$pid" 2>/dev/null || true
     awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.4f", t / hz }'
 }
+
+# The shipped settings with the remote configuration on a port where nothing listens, as
+# offline, so no run waits on the network: written to $work/settings.json.
+write_offline_settings() {
+    sed 's#"remoteConfigUrl": *"[^"]*"#"remoteConfigUrl": "http://127.0.0.1:9/remote-config.json"#' \
+        content/settings.json >"$work/settings.json"
+}

@@ -31,8 +31,7 @@ source bench/process/common.sh
 start_display
 unset STILLFRAME_RENDERER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
-sed 's#"remoteConfigUrl": *"[^"]*"#"remoteConfigUrl": "http://127.0.0.1:9/remote-config.json"#' \
-    content/settings.json >"$work/settings.json"
+write_offline_settings
 game_args=(--data-dir "$work/data" --settings "$work/settings.json" --quit-after-first-frame)
 sdl_software=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 

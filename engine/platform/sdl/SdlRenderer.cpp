@@ -48,6 +48,14 @@ void Tint(SDL_Texture* texture, const Color& color) {
     SDL_SetTextureAlphaMod(texture, tint.a);
 }
 
+// The rect in the colour, nothing of what was there showing through.
+void FillOpaque(SDL_Renderer* renderer, const SDL_Rect& rect, const SDL_Color& color) {
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &rect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
           const SDL_FRect& destination, float rotation) {
     // The plain copy is the fast path of the software renderer that screenshots use.
@@ -337,10 +345,7 @@ void SdlRenderer::DrawWhole(const DrawList& frame, const Letterbox& area) {
         SDL_RenderClear(renderer_);
         // Whatever reaches past the game area must not show on the bars.
         SDL_RenderSetClipRect(renderer_, &game);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &game);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        FillOpaque(renderer_, game, clear);
     }
     order_.clear();
     for (size_t i = first; i < frame.items.size(); ++i)
@@ -357,10 +362,7 @@ void SdlRenderer::DrawBoxes(const DrawList& frame, const Letterbox& area) {
         const SDL_Rect clip{box.left, box.top, box.right - box.left, box.bottom - box.top};
         SDL_RenderSetClipRect(renderer_, &clip);
         // A fill, not a clear: SDL clears the whole target whatever the clip.
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        FillOpaque(renderer_, clip, clear);
         order_.clear();
         for (size_t i = first; i < frame.items.size(); ++i) {
             if (bounds[i].Meets(box)) order_.push_back(i);
