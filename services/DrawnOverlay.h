@@ -17,6 +17,10 @@ namespace stillframe::drawn {
 // not read from a layout: these are its few building blocks, in reference pixels of the 9:16
 // screen.
 inline constexpr engine::Vec2 kScreen{1080, 1920};
+// The overlays' shared colours, the game's own: gold for the call to act, white and dark ink.
+inline constexpr engine::Color kGold{0.95f, 0.69f, 0.2f, 1};
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
+inline constexpr engine::Color kDark{0.08f, 0.1f, 0.15f, 1};
 
 // A root of its own above the screen's canvases.
 std::unique_ptr<engine::GameObject> OverlayRoot(std::string_view name, int sortingOrder);

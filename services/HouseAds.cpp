@@ -17,9 +17,6 @@ namespace {
 
 constexpr engine::Color kBackdrop{0.04f, 0.06f, 0.1f, 1};
 constexpr engine::Color kPanel{0.11f, 0.2f, 0.34f, 1};
-constexpr engine::Color kGold{0.95f, 0.69f, 0.2f, 1};
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kDark{0.08f, 0.1f, 0.15f, 1};
 constexpr engine::Color kMuted{0.62f, 0.7f, 0.78f, 1};
 constexpr engine::Color kPale{0.91f, 0.93f, 0.96f, 1};
 
@@ -49,23 +46,24 @@ void HouseAds::ShowFullScreen(bool rewarded, std::function<void()> onClick,
     engine::GameObject& panel = drawn::Rect(*root, "Panel", {0, 160}, {900, 900});
     drawn::Image(panel, kPanel);
     panel.GetComponent<engine::UiImage>()->raycastTarget = false;
-    drawn::Text(drawn::Rect(panel, "Headline", {0, 200}, {860, 200}), "STILLFRAME", 110, kGold);
+    drawn::Text(drawn::Rect(panel, "Headline", {0, 200}, {860, 200}), "STILLFRAME", 110,
+                drawn::kGold);
     drawn::Text(drawn::Rect(panel, "Tagline", {0, -20}, {860, 200}),
-                "One frame. One film.\nCan you name it?", 56, kWhite);
+                "One frame. One film.\nCan you name it?", 56, drawn::kWhite);
     drawn::Text(drawn::Rect(panel, "Offer", {0, -280}, {860, 140}),
                 rewarded ? "Watch to the end for a free hint" : "Ten levels of film stills", 44,
                 kMuted);
 
     if (rewarded) {
         auto& countdown = drawn::Text(drawn::Rect(*root, "Countdown", {0, -560}, {700, 140}),
-                                      CountdownText(0), 64, kWhite);
+                                      CountdownText(0), 64, drawn::kWhite);
         countdown_ = countdown.HandleAs(&countdown);
     }
     engine::GameObject& close = drawn::Pinned(
         drawn::Rect(*root, "CloseButton", {440, 860}, {140, 140}), engine::Anchor::Edge::Top);
-    drawn::Image(close, kWhite);
+    drawn::Image(close, drawn::kWhite);
     drawn::OnTap(close, std::move(onClose));
-    drawn::Text(drawn::Rect(close, "Text", {0, 0}, {140, 140}), "X", 70, kDark);
+    drawn::Text(drawn::Rect(close, "Text", {0, 0}, {140, 140}), "X", 70, drawn::kDark);
 
     fullScreen_ = drawn::Place(std::move(root)).GetHandle();
 }
@@ -91,7 +89,7 @@ void HouseAds::ShowBanner(std::function<void()> onClick) {
     drawn::OnTap(strip, std::move(onClick));
     drawn::Text(drawn::Rect(strip, "Label", {-480, 0}, {90, kBannerHeight}), "Ad", 34, kPanel);
     drawn::Text(drawn::Rect(strip, "Text", {40, 0}, {900, kBannerHeight}),
-                "STILLFRAME - name the film", 48, kDark);
+                "STILLFRAME - name the film", 48, drawn::kDark);
     banner_ = drawn::Place(std::move(root)).GetHandle();
 }
 

@@ -16,10 +16,7 @@ namespace {
 constexpr float kPanelHeight = 760;
 constexpr engine::Color kDim{0, 0, 0, 0.7f};
 constexpr engine::Color kPanel{0.11f, 0.15f, 0.22f, 1};
-constexpr engine::Color kGold{0.95f, 0.69f, 0.2f, 1};
 constexpr engine::Color kBlue{0.31f, 0.47f, 0.66f, 1};
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kDark{0.08f, 0.1f, 0.15f, 1};
 
 void Control(engine::GameObject& panel, std::string name, float y, engine::Color face,
              std::string label, engine::Color ink, std::function<void()> action) {
@@ -51,10 +48,11 @@ void PurchaseSheet::Show(const std::string& title, const std::string& price,
                                   {drawn::kScreen.x, kPanelHeight}),
                       engine::Anchor::Edge::Bottom);
     drawn::Image(panel, kPanel);
-    drawn::Text(drawn::Rect(panel, "Title", {0, 260}, {960, 120}), title, 64, kWhite);
-    drawn::Text(drawn::Rect(panel, "Price", {0, 140}, {960, 100}), price, 60, kGold);
-    Control(panel, "BuyButton", -20, kGold, Localized(Text::Buy), kDark, std::move(onBuy));
-    Control(panel, "CancelButton", -220, kBlue, Localized(Text::Cancel), kWhite,
+    drawn::Text(drawn::Rect(panel, "Title", {0, 260}, {960, 120}), title, 64, drawn::kWhite);
+    drawn::Text(drawn::Rect(panel, "Price", {0, 140}, {960, 100}), price, 60, drawn::kGold);
+    Control(panel, "BuyButton", -20, drawn::kGold, Localized(Text::Buy), drawn::kDark,
+            std::move(onBuy));
+    Control(panel, "CancelButton", -220, kBlue, Localized(Text::Cancel), drawn::kWhite,
             std::move(onCancel));
 
     root_ = drawn::Place(std::move(root)).GetHandle();
