@@ -156,6 +156,19 @@ void ShowUntilDismissed(engine::Platform& platform, const std::string& text) {
     }
 }
 
+// In a browser every function is compiled as it is first called, and SQLite's would be most of
+// what the first frame waits for: there the store answers the first screen from the snapshot it
+// keeps and opens its file after the first frame. Elsewhere a kill could come between the
+// file's commit and the snapshot's, so the file opens at once.
+std::unique_ptr<engine::KeyValueStore> OpenStore(const std::filesystem::path& folder,
+                                                 engine::Log& log) {
+#ifdef __EMSCRIPTEN__
+    return engine::KeyValueStore::OpenLater(folder, log);
+#else
+    return engine::KeyValueStore::Open(folder, log);
+#endif
+}
+
 // Settings, the store, the content and the first screen, the same for a window and a script;
 // then `play` runs the game. 1 when it cannot start, kFolderInUseExit when another copy plays
 // on the same data folder.
@@ -186,8 +199,7 @@ int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platfor
     // configuration comes from the cache or the defaults.
     stillframe::RemoteConfigOptions remoteConfig;
     if (line.mode != stillframe::Mode::Headless) remoteConfig.url = settings.remoteConfigUrl;
-    stillframe::GameRun run(platform, engine::KeyValueStore::Open(line.dataDir, log), log, settings,
-                            remoteConfig);
+    stillframe::GameRun run(platform, OpenStore(line.dataDir, log), log, settings, remoteConfig);
     stillframe::MarkStartStage("store");
     engine::Engine& engine = run.Engine();
     engine.GetRandom().Seed(stillframe::StartSeed(line));

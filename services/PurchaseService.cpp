@@ -49,25 +49,33 @@ std::string ShownKey(std::string_view key) {
 
 PurchaseService::PurchaseService(engine::Engine& engine,
                                  std::map<std::string, Price, std::less<>> prices)
-    : engine_(engine),
-      orders_(engine.Store().Table(kOrdersTable)),
-      owned_(engine.Store().Table(kOwnedTable)),
-      prices_(std::move(prices)) {
-    for (const std::string& key : orders_.Keys()) {
-        const int64_t number = OrderNumber(key);
-        nextOrder_ = std::max(nextOrder_, number + 1);
-        if (number == 0) {
-            engine.GetLog().Error(std::string(kOrdersTable) + ": the order " + ShownKey(key) +
-                                  " is not an order number from 1 to " +
-                                  std::to_string(kLastOrderNumber) +
-                                  "; it is delivered first and numbers no later order");
-        }
-    }
+    : engine_(engine), prices_(std::move(prices)) {
     serviceId_ = engine_.AddService([this] { Poll(); }, [this] { return IsBusy(); });
 }
 
 PurchaseService::~PurchaseService() {
     engine_.RemoveService(serviceId_);
+}
+
+engine::StoreTable& PurchaseService::Orders() const {
+    engine::StoreTable& orders = engine_.Store().Table(kOrdersTable);
+    if (ordersRead_) return orders;
+    ordersRead_ = true;
+    for (const std::string& key : orders.Keys()) {
+        const int64_t number = OrderNumber(key);
+        nextOrder_ = std::max(nextOrder_, number + 1);
+        if (number == 0) {
+            engine_.GetLog().Error(std::string(kOrdersTable) + ": the order " + ShownKey(key) +
+                                   " is not an order number from 1 to " +
+                                   std::to_string(kLastOrderNumber) +
+                                   "; it is delivered first and numbers no later order");
+        }
+    }
+    return orders;
+}
+
+engine::StoreTable& PurchaseService::Owned() const {
+    return engine_.Store().Table(kOwnedTable);
 }
 
 const std::vector<Product>& PurchaseService::Catalogue() {
@@ -155,7 +163,7 @@ bool PurchaseService::Buy(std::string_view productId) {
 bool PurchaseService::Confirm() {
     if (!sheet_) return false;
     // Written in the same frame as the order, so a kill keeps both or neither.
-    if (sheet_->kind == ProductKind::NonConsumable) owned_.SetInt(sheet_->id, 1);
+    if (sheet_->kind == ProductKind::NonConsumable) Owned().SetInt(sheet_->id, 1);
     AddOrder(sheet_->id);
     CloseSheet();
     return true;
@@ -169,7 +177,8 @@ bool PurchaseService::Fail(PurchaseFailureReason reason) {
 }
 
 void PurchaseService::AddOrder(const std::string& productId) {
-    orders_.SetString(std::to_string(nextOrder_++), productId);
+    engine::StoreTable& orders = Orders();
+    orders.SetString(std::to_string(nextOrder_++), productId);
 }
 
 void PurchaseService::CloseSheet() {
@@ -178,13 +187,14 @@ void PurchaseService::CloseSheet() {
 }
 
 bool PurchaseService::Owns(std::string_view productId) const {
-    return owned_.HasKey(productId);
+    return Owned().HasKey(productId);
 }
 
 void PurchaseService::Redeliver(const std::string& productId) {
     // One delivery at a time: a second tap before the first is credited adds nothing.
-    for (const std::string& order : orders_.Keys()) {
-        if (orders_.GetString(order) == productId) return;
+    const engine::StoreTable& orders = Orders();
+    for (const std::string& order : orders.Keys()) {
+        if (orders.GetString(order) == productId) return;
     }
     AddOrder(productId);
 }
@@ -219,7 +229,7 @@ std::string PurchaseService::BuyAndFail(std::string_view productId, PurchaseFail
 }
 
 std::vector<std::string> PurchaseService::UnconfirmedOrders() const {
-    std::vector<std::string> keys = orders_.Keys();
+    std::vector<std::string> keys = Orders().Keys();
     std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
         return OrderNumber(a) < OrderNumber(b);
     });
@@ -247,20 +257,22 @@ void PurchaseService::Poll() {
         const auto failed = listener_.failure;
         if (failed) failed(failure.product, failure.reason);
     }
+    // The journal waits for the store's file, which opens after the first frame.
+    if (engine_.Store().Opening()) return;
     for (const std::string& order : UnconfirmedOrders()) {
         if (!HasListener()) return;
-        const std::string id = orders_.GetString(order);
+        const std::string id = Orders().GetString(order);
         const Product* known = FindProduct(id);
         const Product product = known ? *known : Product{id};
         const auto completed = listener_.complete;
         if (!completed) return;
         completed(product);
-        orders_.Delete(order);
+        Orders().Delete(order);
     }
 }
 
 bool PurchaseService::IsBusy() const {
-    return HasListener() && (!failures_.empty() || !orders_.Empty());
+    return HasListener() && (!failures_.empty() || !Orders().Empty());
 }
 
 }  // namespace stillframe

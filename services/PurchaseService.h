@@ -120,16 +120,20 @@ private:
     void Redeliver(const std::string& productId);
     void CloseSheet();
 
+    // Asked for when first needed rather than at the start, which may come before the store's
+    // file opens (KeyValueStore::OpenLater). Orders() reads the journal's numbers the first time.
+    engine::StoreTable& Orders() const;
+    engine::StoreTable& Owned() const;
+
     engine::Engine& engine_;
-    engine::StoreTable& orders_;
-    engine::StoreTable& owned_;
     std::map<std::string, Price, std::less<>> prices_;
     std::optional<Product> sheet_;
     PurchaseSheet drawn_;
     std::deque<Failure> failures_;
     std::weak_ptr<engine::Lifetime> owner_;
     Listener listener_;
-    int64_t nextOrder_ = 1;
+    mutable int64_t nextOrder_ = 1;
+    mutable bool ordersRead_ = false;
     int serviceId_ = 0;
 };
 

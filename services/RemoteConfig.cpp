@@ -88,15 +88,16 @@ std::string WithAttributes(std::string url, const RemoteConfig::Attributes& user
 }  // namespace
 
 RemoteConfig::RemoteConfig(engine::Engine& engine, std::string url, HttpLimits limits)
-    : engine_(engine),
-      cache_(engine.Store().Table(kCacheTable)),
-      url_(std::move(url)),
-      http_(limits) {
+    : engine_(engine), url_(std::move(url)), http_(limits) {
     serviceId_ = engine_.AddService([this] { Poll(); }, [this] { return IsBusy(); });
 }
 
 RemoteConfig::~RemoteConfig() {
     engine_.RemoveService(serviceId_);
+}
+
+engine::StoreTable& RemoteConfig::Cache() {
+    return engine_.Store().Table(kCacheTable);
 }
 
 void RemoteConfig::AddFetchCompleteHandler(std::weak_ptr<engine::Lifetime> owner, Handler handler) {
@@ -128,6 +129,8 @@ double RemoteConfig::GetNumber(std::string_view key, double defaultValue) const 
 }
 
 void RemoteConfig::Poll() {
+    // Every answer goes through the cache, which waits for the store's file.
+    if (engine_.Store().Opening()) return;
     http_.Poll();
     if (offline_) {
         ConfigResponse response = std::move(*offline_);
@@ -160,8 +163,8 @@ void RemoteConfig::Answer(const HttpResponse& http) {
             nlohmann::json cached = nlohmann::json::object();
             for (const auto& [key, value] : values_)
                 cached[key] = value;
-            cache_.SetString(kCachedAnswer,
-                             cached.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            Cache().SetString(kCachedAnswer, cached.dump(-1, ' ', false,
+                                                         nlohmann::json::error_handler_t::replace));
             response.origin = ConfigOrigin::Server;
             Deliver(response);
             return;
@@ -169,7 +172,7 @@ void RemoteConfig::Answer(const HttpResponse& http) {
         why = "the answer is not usable: " + why;
     }
     std::string ignored;
-    if (std::optional<Values> cached = ReadBody(cache_.GetString(kCachedAnswer), ignored)) {
+    if (std::optional<Values> cached = ReadBody(Cache().GetString(kCachedAnswer), ignored)) {
         values_ = std::move(*cached);
         response.origin = ConfigOrigin::Cache;
     } else {

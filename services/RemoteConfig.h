@@ -74,8 +74,11 @@ private:
     void Answer(const HttpResponse& response);
     void Deliver(const ConfigResponse& response);
 
+    // Asked for when an answer comes rather than at the start, which may come before the
+    // store's file opens (KeyValueStore::OpenLater).
+    engine::StoreTable& Cache();
+
     engine::Engine& engine_;
-    engine::StoreTable& cache_;
     std::string url_;
     HttpFetch http_;
     Values defaults_;

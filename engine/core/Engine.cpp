@@ -99,6 +99,8 @@ void Engine::RunFrame() {
     deltaTime_ = platform_.FrameDelta() * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
+    // A store opened later takes its file once the first frame is on the screen.
+    if (frameCount_ > 1) store_->FinishOpening();
 
     PollServices();
     scrollDrag_.Frame(input_, camera_, scene_, deltaTime_);
@@ -199,6 +201,7 @@ void Engine::PollServices() {
 }
 
 bool Engine::IsIdle() const {
+    if (store_->Opening()) return false;
     if (pendingScreen_ >= 0 || routines_.HasTimedWaits() || tweens_.Active()) return false;
     if (scrollDrag_.Gliding()) return false;
     for (const Service& service : services_) {
@@ -215,7 +218,9 @@ bool Engine::IsIdle() const {
 }
 
 void Engine::Shutdown() {
-    if (store_) store_->Commit();
+    if (!store_) return;
+    store_->FinishOpening();
+    store_->Commit();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/store/PrefsTable.h"
 #include "engine/store/StoreFile.h"
+#include "engine/store/StoreSnapshot.h"
 #include "engine/store/StoreTable.h"
 
 namespace engine {
@@ -31,6 +32,17 @@ public:
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder, Log& log);
     // A store kept only in memory, for tests and for when nothing can be written.
     static std::unique_ptr<KeyValueStore> InMemory(Log& log);
+    // Opens <folder>/prefs.sqlite as Open does, but not yet: until FinishOpening, reads are
+    // answered from what the last such start read before its file opened (kept beside it; see
+    // StoreSnapshot.h), or as absent when there is no file at all, and a read neither can
+    // answer opens the file at once. Writes wait in memory for the file. For the browser,
+    // whose first frame would otherwise wait for SQLite's code to be compiled.
+    static std::unique_ptr<KeyValueStore> OpenLater(const std::filesystem::path& folder, Log& log);
+    // Opens the file when it still waits (its rows, with every write made since on top) and
+    // ends the reads the next start's snapshot is made of. Called once the first frame is on
+    // the screen; a no-op for a store opened at once.
+    void FinishOpening();
+    bool Opening() const { return later_ != nullptr; }
 
     // Does not commit: what was not committed is lost, as it would be in a kill.
     ~KeyValueStore();
@@ -61,18 +73,42 @@ public:
     // memory there is nothing to refuse: the changes are dropped from pending and it returns true.
     bool Commit();
     bool HasPendingChanges() const;
-    // False when running in memory only.
+    // False when running in memory only, or while the file waits to open.
     bool IsPersistent() const { return file_ != nullptr; }
     // Where the store is kept, or would have been when it runs in memory after a failed
     // Open; empty for InMemory.
     const std::filesystem::path& File() const { return path_; }
 
 private:
+    // What a store opened later answers from until its file opens.
+    struct Later {
+        std::filesystem::path folder;
+        // No file: every key is absent.
+        bool fresh = false;
+        // The snapshot's keys that the file did not hold, in byte order.
+        std::vector<std::string> absent;
+        std::vector<storesnapshot::Row> snapshot;
+    };
+
     KeyValueStore(Log& log, std::filesystem::path path, std::unique_ptr<StoreFile> file);
+    // The key's entry, or kNone; while the file waits, one read the snapshot cannot answer
+    // opens it.
+    PrefsTable::Id Find(std::string_view key) const;
+    bool Answers(std::string_view key) const;
+    // Of a store opened later: its file, once.
+    void OpenFile();
     // The key's entry, marked as changed since the last commit.
     PrefsTable::Id Changed(std::string_view key);
-    // Within Commit's transaction.
+    // Tells whether the snapshot held other rows than the file.
+    void CheckSnapshot(const Later& later, const PrefsTable& file) const;
+    // The writes made while the file waited, on top of its rows.
+    void TakeWritesInto(PrefsTable& opened);
+    // The pending changes in one transaction.
+    bool WriteChanges();
+    // Within that transaction.
     bool CommitTables();
+    void MarkSnapshotStale();
+    bool WriteSnapshot();
 
     Log& log_;
     std::filesystem::path path_;
@@ -87,6 +123,12 @@ private:
     // handed to its table when a service first asks for it.
     std::map<std::string, std::vector<StoreRow>, std::less<>> memoryTables_;
     bool commitFailing_ = false;
+    std::unique_ptr<Later> later_;
+    // Of a store opened later: the keys read until FinishOpening, in byte order after it, and
+    // whether the snapshot of them on disk is older than the file.
+    bool recordsReads_ = false;
+    std::vector<std::string> startReads_;
+    bool snapshotStale_ = false;
 };
 
 }  // namespace engine

@@ -27,6 +27,8 @@ public:
     ~PrefsTable();
     PrefsTable(const PrefsTable&) = delete;
     PrefsTable& operator=(const PrefsTable&) = delete;
+    PrefsTable(PrefsTable&&) = default;
+    PrefsTable& operator=(PrefsTable&&) = default;
 
     void Reserve(size_t keys);
     // Every row in the order given, a later row of a key replacing an earlier one.

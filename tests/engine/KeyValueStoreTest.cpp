@@ -586,5 +586,125 @@ TEST_F(KeyValueStoreTest, AnInMemoryStoreNeedsNoFile) {
     EXPECT_EQ(store->GetString("b"), "x");
 }
 
+// A store opened later (the browser's): until FinishOpening the keys last read before its file
+// opened are answered from the snapshot beside it, any other read opens the file at once, and
+// whatever was written meanwhile lands on top of the file's rows.
+TEST_F(KeyValueStoreTest, AStoreOpenedLaterAnswersAsTheFileWould) {
+    constexpr char kOdd[] = "line\nbreak 12 s - \0end";
+    const std::string odd(kOdd, sizeof kOdd - 1);
+    {
+        auto store = Open();
+        store->SetInt("level", 3);
+        store->SetString("name", odd);
+        store->SetInt("negative", INT_MIN);
+        store->SetInt("unread", 9);
+        store->Table("service").SetInt("owed", 1);
+        ASSERT_TRUE(store->Commit());
+    }
+    // The first later start has no snapshot, so its first read opens the file.
+    {
+        auto store = KeyValueStore::OpenLater(Folder(), log_);
+        EXPECT_EQ(store->GetInt("level"), 3);
+        EXPECT_FALSE(store->Opening());
+        EXPECT_EQ(store->GetString("name"), odd);
+        EXPECT_EQ(store->GetInt("negative"), INT_MIN);
+        EXPECT_FALSE(store->HasKey("absent"));
+        store->FinishOpening();
+        ASSERT_TRUE(store->Commit());
+    }
+
+    const struct {
+        const char* what;
+        std::function<void(KeyValueStore&)> meanwhile;
+        bool opens;
+    } cases[] = {
+        {"reads of the snapshot's keys", [](KeyValueStore&) {}, false},
+        {"writes", [](KeyValueStore& store) { store.SetInt("level", 4); }, false},
+        {"a key never read before", [](KeyValueStore& store) { store.GetInt("unread"); }, true},
+        {"a service table", [](KeyValueStore& store) { store.Table("service"); }, true},
+        {"a reset", [](KeyValueStore& store) { store.DeleteAll(); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        log_.Clear();
+        auto store = KeyValueStore::OpenLater(Folder(), log_);
+        EXPECT_EQ(store->GetInt("level"), 3);
+        EXPECT_EQ(store->GetString("name"), odd);
+        EXPECT_EQ(store->GetInt("negative"), INT_MIN);
+        EXPECT_FALSE(store->HasKey("absent"));
+        EXPECT_TRUE(store->Opening());
+        each.meanwhile(*store);
+        EXPECT_EQ(store->Opening(), !each.opens);
+        // Nothing reaches the file before it opens.
+        EXPECT_TRUE(store->Commit());
+        EXPECT_EQ(StoredRows(File()).at("level"), "integer:3");
+        store->FinishOpening();
+        const bool reset = std::string(each.what) == "a reset";
+        const bool wrote = std::string(each.what) == "writes";
+        EXPECT_EQ(store->GetInt("level", -1), reset ? -1 : wrote ? 4 : 3);
+        EXPECT_EQ(store->GetInt("unread", -1), reset ? -1 : 9);
+        EXPECT_EQ(store->Table("service").GetInt("owed"), 1);
+        ASSERT_TRUE(store->Commit());
+        EXPECT_EQ(StoredRows(File()).count("level"), reset ? 0u : 1u);
+        EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+        // Put back for the next case, with the snapshot of the same reads.
+        store->SetInt("level", 3);
+        store->SetString("name", odd);
+        store->SetInt("negative", INT_MIN);
+        store->SetInt("unread", 9);
+        ASSERT_TRUE(store->Commit());
+    }
+}
+
+// The snapshot is only ever a copy: a damaged one or one the file moved on from costs time or
+// one out-of-date first frame, said in the log, never a value the file does not hold.
+TEST_F(KeyValueStoreTest, AStoreOpenedLaterTrustsTheFileOverItsSnapshot) {
+    const fs::path snapshot = Folder() / "prefs-start.snapshot";
+    const auto prepare = [&] {
+        {
+            auto store = Open();
+            store->SetInt("level", 3);
+            ASSERT_TRUE(store->Commit());
+        }
+        auto store = KeyValueStore::OpenLater(Folder(), log_);
+        store->GetInt("level");
+        store->FinishOpening();
+        ASSERT_TRUE(store->Commit());
+        ASSERT_TRUE(fs::exists(snapshot));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int firstFrame;
+        const char* told;
+    } cases[] = {
+        {"a cut snapshot",
+         [&] { WriteFile(snapshot, ReadFile(snapshot).substr(0, ReadFile(snapshot).size() - 2)); },
+         7, "is not used (row 1 is damaged)"},
+        {"another file's snapshot", [&] { WriteFile(snapshot, "SQLite format 3"); }, 7,
+         "is not used (it is not a snapshot"},
+        {"a sound snapshot", [] {}, 3, "held 1 of its 1 rows otherwise than the file"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        fs::remove_all(Folder());
+        ASSERT_NO_FATAL_FAILURE(prepare());
+        // Changed behind the snapshot's back, as a hand edit or another copy would.
+        {
+            auto store = Open();
+            store->SetInt("level", 7);
+            ASSERT_TRUE(store->Commit());
+        }
+        ASSERT_NO_FATAL_FAILURE(each.change());
+        log_.Clear();
+        auto store = KeyValueStore::OpenLater(Folder(), log_);
+        EXPECT_EQ(store->GetInt("level"), each.firstFrame);
+        store->FinishOpening();
+        EXPECT_EQ(store->GetInt("level"), 7);
+        ASSERT_EQ(log_.Lines().size(), 1u);
+        EXPECT_TRUE(Contains(log_.Lines()[0].text, each.told)) << log_.Lines()[0].text;
+    }
+}
+
 }  // namespace
 }  // namespace engine

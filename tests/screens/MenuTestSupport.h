@@ -62,18 +62,26 @@ protected:
     // A run of the game with `settings` on the test's store folder, in a fresh session;
     // calling it again is a restart.
     void Start(const fs::path& levels = kMenuLevels) {
+        ASSERT_NO_FATAL_FAILURE(StartToFirstFrame(levels));
+        Frames(kSettleFrames - 1);
+    }
+    // The same up to the menu's first frame, as a benchmark's start sees it.
+    void StartToFirstFrame(const fs::path& levels = kMenuLevels) {
         Stop();
         platform = std::make_unique<engine::HeadlessPlatform>();
         platform->SetScreenSize(screenSize);
-        run = std::make_unique<GameRun>(*platform, engine::KeyValueStore::Open(folder, log), log,
-                                        settings);
+        run = std::make_unique<GameRun>(*platform,
+                                        storeOpensLater
+                                            ? engine::KeyValueStore::OpenLater(folder, log)
+                                            : engine::KeyValueStore::Open(folder, log),
+                                        log, settings);
         game = &run->Engine();
         run->Session().SetWish(wish);
         engine::ContentLoader content(*game, kShippedContent);
         content.Load();
         LevelContent(*game, levels).Load();
         ASSERT_TRUE(game->LoadScreenNow(0));
-        Settle();
+        game->RunFrame();
     }
 
     void Stop() {
@@ -87,7 +95,8 @@ protected:
             game->RunFrame();
     }
     // Long enough for every entrance and popup animation to finish.
-    void Settle() { Frames(60); }
+    static constexpr int kSettleFrames = 60;
+    void Settle() { Frames(kSettleFrames); }
 
     GameObject* Find(std::string_view path) const { return game->GetScene().Find(path); }
 
@@ -188,6 +197,8 @@ protected:
     engine::Vec2 screenSize{1080, 1920};
     GameSettings settings{std::string(kSecretKey), "https://maker.example", "play.example",
                           "org.example.stillframe", "https://config.example"};
+    // The browser's store, whose file opens after the first frame.
+    bool storeOpensLater = false;
     // What the platform asks for, handed to each run as the browser's start does.
     PlatformWish wish;
     std::unique_ptr<engine::HeadlessPlatform> platform;
