@@ -49,6 +49,10 @@ target_link_options(stillframe PRIVATE
     # their callers make the start cheaper (and game.wasm no larger gzipped).
     -sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=8,--inlining-optimizing
     -sENVIRONMENT=web
+    # By default the new WebGL context turns on every extension the browser offers, which made
+    # the window open twice as slowly and the frames after it slower too; SDL's renderer draws
+    # with WebGL 1 alone.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # The browser test reads the store through StillframeStoreInt (app/WebLoop.cpp).
     -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL's audio calls these from its inline JavaScript, where the linker cannot see them.
