@@ -4,7 +4,8 @@
 # would send it), and page load to first frame in headless Chromium, game and floor alternating
 # for RUNS pairs (medians); then when each stage of the game's start was reached (medians, ms
 # after the page opened), which tells where the time before the first frame goes, and of each
-# stage the time V8 spent compiling the game's wasm as it was first called.
+# stage the time V8 spent compiling the game's wasm as it was first called. The first frame is
+# also compared with a floor that starts WebGL as lean as the game does.
 #
 #   bench/web/against-floor.sh [RUNS]      (default 9; builds with web/build.sh first)
 set -euo pipefail
@@ -19,16 +20,25 @@ floor=build-web/floor
 scripts/ensure-packages.sh chromium >&2
 modules=$(scripts/web-node-modules.sh)
 
-# The floor with the game's flags and libraries, and the game's font at the same path.
+# The floor with the game's flags and libraries, and the game's font at the same path; and a
+# second floor that also starts WebGL as the game does (web/WebTarget.cmake), the least a window
+# program can do in a page once it knows that setting.
 export NODE_PATH=/usr/share/nodejs
-rm -rf "$floor"
-mkdir -p "$floor"
-em++ -Oz -flto -fwasm-exceptions bench/floor/Floor.cpp -o "$floor/floor.js" \
-    -I"$prefix/include" -I"$prefix/include/SDL2" -L"$prefix/lib" -lSDL2_ttf -lfreetype -lSDL2 \
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
-    --preload-file web/DejaVuSans-subset.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
-    >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
-cp bench/web/floor.html "$floor/index.html"
+build_floor() {
+    local folder=$1
+    shift
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    em++ -Oz -flto -fwasm-exceptions bench/floor/Floor.cpp -o "$folder/floor.js" \
+        -I"$prefix/include" -I"$prefix/include/SDL2" -L"$prefix/lib" -lSDL2_ttf -lfreetype -lSDL2 \
+        -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 "$@" \
+        --preload-file web/DejaVuSans-subset.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+        >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+    cp bench/web/floor.html "$folder/index.html"
+}
+build_floor "$floor"
+lean_floor=build-web/floor-lean-webgl
+build_floor "$lean_floor" -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
 
 gz() { gzip -9 -c "$1" | wc -c; }
 br() { node -e 'const z = require("zlib"); process.stdout.write(String(z.brotliCompressSync(
@@ -56,17 +66,20 @@ later=$(find $dist/content -type f -print0 | xargs -0 cat | wc -c)
 echo "pictures and sounds fetched after the first frame: $(kb "$later") KB in $(find $dist/content -type f | wc -l) files"
 
 first_frame() { NODE_PATH="$modules/node_modules" node bench/web/first-frame.js "$1" 1; }
-game_ms=() floor_ms=() game_runs=()
+game_ms=() floor_ms=() lean_ms=() game_runs=()
+first_ms() { node -e 'console.log(JSON.parse(process.argv[1]).first)' "$1"; }
 for ((run = 0; run < runs; ++run)); do
     game_runs+=("$(first_frame "$dist")")
-    game_ms+=("$(node -e 'console.log(JSON.parse(process.argv[1]).first)' "${game_runs[-1]}")")
-    floor_ms+=("$(node -e 'console.log(JSON.parse(process.argv[1]).first)' "$(first_frame "$floor")")")
+    game_ms+=("$(first_ms "${game_runs[-1]}")")
+    floor_ms+=("$(first_ms "$(first_frame "$floor")")")
+    lean_ms+=("$(first_ms "$(first_frame "$lean_floor")")")
 done
 game_median=$(printf '%s\n' "${game_ms[@]}" | median)
-floor_median=$(printf '%s\n' "${floor_ms[@]}" | median)
-row "first frame ms (median of $runs)" "$game_median" "$floor_median"
+row "first frame ms (median of $runs)" "$game_median" "$(printf '%s\n' "${floor_ms[@]}" | median)"
+row "  against the floor with lean WebGL" "$game_median" "$(printf '%s\n' "${lean_ms[@]}" | median)"
 echo "  game: ${game_ms[*]}"
 echo "  floor: ${floor_ms[*]}"
+echo "  floor with lean WebGL: ${lean_ms[*]}"
 echo "game's start, median ms after the page opened:"
 printf '%s\n' "${game_runs[@]}" | node -e '
     const runs = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);
