@@ -34,6 +34,7 @@ std::string ShownContentName(const std::filesystem::path& folder,
 ContentLoader::ContentLoader(Engine& engine, std::filesystem::path folder)
     : engine_(engine),
       folder_(std::move(folder)),
+      root_(folder_),
       folderName_(FolderName(folder_)),
       errors_(&engine.GetLog()) {}
 
@@ -53,7 +54,7 @@ std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
         if (it->is_regular_file(fileCode) && it->path().extension() == extension) {
             const std::filesystem::path relative =
                 std::filesystem::path(subfolder) / it->path().filename();
-            if (std::string problem = ContentPathProblem(folder_, relative.generic_string());
+            if (std::string problem = root_.PathProblem(relative.generic_string());
                 !problem.empty()) {
                 errors_.Add(ShownName(relative), "", std::move(problem));
                 continue;
@@ -163,7 +164,7 @@ bool ContentLoader::LoadScreens() {
             fields.Error("another entry already has index " + std::to_string(index));
             continue;
         }
-        if (std::string problem = ContentPathProblem(folder_, layout); !problem.empty()) {
+        if (std::string problem = root_.PathProblem(layout); !problem.empty()) {
             fields.Error("the layout " + problem);
             continue;
         }

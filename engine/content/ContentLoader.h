@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/ContentErrors.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/content/ScreenLayout.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ private:
 
     Engine& engine_;
     std::filesystem::path folder_;
+    ContentRoot root_;
     std::string folderName_;
     ContentErrors errors_;
     std::map<int, std::shared_ptr<ScreenLayout>> screens_;

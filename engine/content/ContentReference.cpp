@@ -1,8 +1,6 @@
 #include "engine/content/ContentReference.h"
 
-#include <algorithm>
 #include <string_view>
-#include <system_error>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -50,62 +48,7 @@ Resolved ResolveObject(const GameObject& from, std::string_view path, const Refe
     return {Outcome::Missing};
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
-std::string LeadsOut(std::string_view path) {
-    return Quoted(path) + " leads out of the content folder; files must be inside it";
-}
-
-// Where the path ends up once every link on the way is followed; a path that does not exist
-// yet is resolved as far as it does.
-std::filesystem::path Followed(const std::filesystem::path& path, std::error_code& code) {
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, code);
-    if (!resolved.has_filename()) resolved = resolved.parent_path();
-    return resolved;
-}
-
 }  // namespace
-
-std::string ContentPathShapeProblem(std::string_view path) {
-    if (path.empty()) return "names no file";
-        // Only a leading '/' makes a root here; a path object is for systems with drive letters.
-#ifdef _WIN32
-    if (path.front() == '/' || std::filesystem::path(path).has_root_path()) {
-#else
-    if (path.front() == '/') {
-#endif
-        return Quoted(path) + " is an absolute path; give it from the content folder";
-    }
-    // Walked segment by segment, without building paths: thousands of pictures are checked at
-    // every start.
-    int depth = 0;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, end - start);
-        if (segment == "..") {
-            if (--depth < 0) return LeadsOut(path);
-        } else if (!segment.empty() && segment != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-std::string ContentPathProblem(const std::filesystem::path& folder, std::string_view path) {
-    if (std::string shape = ContentPathShapeProblem(path); !shape.empty()) return shape;
-    // Compared after links are followed, so a link inside the folder cannot reach a file that
-    // does not ship with the content.
-    std::error_code code;
-    const std::filesystem::path root = Followed(folder, code);
-    const std::filesystem::path target = code ? root : Followed(folder / path, code);
-    if (code) return Quoted(path) + " cannot be followed";
-    if (std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first != root.end())
-        return LeadsOut(path);
-    return {};
-}
 
 std::string CheckReference(const ContentReference& reference, const ReferenceScope& scope) {
     const std::string quoted = "\"" + reference.path + "\"";

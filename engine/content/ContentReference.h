@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/ContentRoot.h"
+
 namespace engine {
 
 class Assets;
@@ -34,13 +36,5 @@ struct ReferenceScope {
 
 // Why the reference points at nothing it can use, or "" when it is fine or cannot be known.
 std::string CheckReference(const ContentReference& reference, const ReferenceScope& scope);
-
-// Why a file that content names may not be opened: the path is empty or absolute, or it leads
-// out of the content folder, by ".." or through a link that points elsewhere. "" when the file
-// lies inside (whether it exists is for the reader to say). The rule level pictures follow.
-std::string ContentPathProblem(const std::filesystem::path& folder, std::string_view path);
-// The part of that told by the path alone, without a look at the folder: empty, absolute, or
-// leading out by "..".
-std::string ContentPathShapeProblem(std::string_view path);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/ShortText.h"
 #include "engine/content/ContentErrors.h"
@@ -408,9 +407,12 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
         errors.Add(shownName, "", "the file cannot be read");
         return std::nullopt;
     }
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = std::move(read).str();
+    // In blocks: a stream copied into a string stream goes a character at a time, which a
+    // browser's start felt.
+    std::string text;
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        text.append(block, static_cast<size_t>(in.gcount()));
     const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         const bool opens = event == nlohmann::json::parse_event_t::object_start ||
                            event == nlohmann::json::parse_event_t::array_start;

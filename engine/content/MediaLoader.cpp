@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/content/ContentErrors.h"
-#include "engine/content/ContentReference.h"
 #include "engine/content/ImageHeader.h"
 #include "engine/content/JsonFields.h"
 #include "engine/core/Assets.h"
@@ -50,6 +49,7 @@ MediaLoader::MediaLoader(Platform& platform, Assets& assets, ContentErrors& erro
       assets_(assets),
       errors_(errors),
       folder_(std::move(folder)),
+      root_(folder_),
       shownName_(std::move(shownName)),
       imagesFile_(shownName_("images.json")) {}
 
@@ -103,7 +103,7 @@ void MediaLoader::LoadTexture(const nlohmann::json& entry, size_t number) {
 
     std::error_code code;
     const std::filesystem::path path = folder_ / file;
-    if (std::string problem = ContentPathProblem(folder_, file); !problem.empty()) {
+    if (std::string problem = root_.PathProblem(file); !problem.empty()) {
         fields.Error("the file " + problem);
     } else if (!std::filesystem::is_regular_file(path, code)) {
         fields.Error("the file " + Quoted(file) + " is missing");
@@ -211,7 +211,7 @@ void MediaLoader::LoadSounds() {
             continue;
         }
         const std::string relative = "sounds/" + file.filename().string();
-        if (std::string problem = ContentPathProblem(folder_, relative); !problem.empty()) {
+        if (std::string problem = root_.PathProblem(relative); !problem.empty()) {
             errors_.Add(shown, "", std::move(problem));
             continue;
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Texture.h"
+#include "engine/content/ContentRoot.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ private:
     Assets& assets_;
     ContentErrors& errors_;
     std::filesystem::path folder_;
+    ContentRoot root_;
     ShownName shownName_;
     std::string imagesFile_;
     // Textures standing in for missing or unreadable images: their size is not the image's, so

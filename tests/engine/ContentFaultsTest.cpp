@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -228,6 +229,8 @@ TEST_F(ContentFaultsTest, PathsThatLeaveTheContentFolderAreFaultsAndNothingThere
     std::filesystem::copy_file(fixtures / "levels-titles/sounds/Light Up.wav",
                                base / "outside.wav");
     const std::string outside = (base / "outside").string();
+    std::ifstream picture(fixtures / "puzzle-levels/pictures/01.png", std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(picture), {}};
     const auto screen = [](const std::string& layout) {
         return R"({"screens": [{"index": 0, "layout": ")" + layout + R"("}]})";
     };
@@ -271,6 +274,16 @@ TEST_F(ContentFaultsTest, PathsThatLeaveTheContentFolderAreFaultsAndNothingThere
          {{"images.json", texture("images/link.png")}},
          {{"images/link.png", outside + ".png"}},
          R"(content/images.json: texture "t": the file "images/link.png")" + leads},
+        {"a picture through a link beside one that is inside",
+         {{"images.json", R"({"textures": [{"name": "a", "file": "images/a.png"},
+                                          {"name": "t", "file": "images/link.png"}]})"},
+          {"images/a.png", png}},
+         {{"images/link.png", outside + ".png"}},
+         R"(content/images.json: texture "t": the file "images/link.png")" + leads},
+        {"a picture in a folder that links out",
+         {{"images.json", texture("shared/outside.png")}},
+         {{"shared", base.string()}},
+         R"(content/images.json: texture "t": the file "shared/outside.png")" + leads},
         {"a sound through a link",
          {},
          {{"sounds/link.wav", outside + ".wav"}},

@@ -325,3 +325,54 @@ TEST_F(OffscreenDrawingTest, ATextTooWideForItsBoxIsDrawnSmallerInsideItNotCut) 
     Draw(offscreen_);
     EXPECT_GT(InkIn(0, 700, 540 - 280, 1220) + InkIn(540 + 280, 700, 1080, 1220), 0);
 }
+
+TEST_F(OffscreenDrawingTest, WhatReachesPastTheScreensEdgesShowsItsPartInsideWhole) {
+    // Texts of four lines, each with one line outside the screen, one across its edge and two
+    // inside, and pictures across the edges, plain and turned: drawn once so, and once moved
+    // down on a screen tall enough to hold them whole. The rows the two share must match. The
+    // lines stand on whole pixels: the software renderer rounds a fraction above the screen's
+    // edge another way than one below it.
+    std::vector<uint32_t> checks;
+    for (int i = 0; i < 16; ++i)
+        checks.push_back((i + i / 4) % 2 ? kRed : kBlue);
+    const auto picture = std::make_shared<const engine::Texture>(4, 4, checks, "checks");
+    const auto frame = [&](float down) {
+        engine::DrawList list;
+        for (const float centre : {32.0f, 1888.0f}) {
+            engine::DrawItem text;
+            text.kind = engine::DrawKind::Text;
+            text.rect = {140, centre - 120 + down, 800, 240};
+            text.color = {1, 1, 1, 1};
+            text.text = "ONE\nTWO\nTHREE\nFOUR";
+            text.fontSize = 90;
+            list.items.push_back(text);
+        }
+        for (const float top : {-30.0f, 1890.0f}) {
+            for (const float rotation : {0.0f, 30.0f}) {
+                engine::DrawItem image;
+                image.kind = engine::DrawKind::Image;
+                image.rect = {rotation == 0 ? 40.0f : 980.0f, top + down, 60, 60};
+                image.rotation = rotation;
+                image.color = {1, 1, 1, 1};
+                image.texture = picture;
+                image.source = {0, 0, 4, 4};
+                list.items.push_back(image);
+            }
+        }
+        return list;
+    };
+    constexpr int kDown = 300;
+    engine::SdlOffscreen tall(log, {}, 1080, 1920 + 2 * kDown);
+    ASSERT_TRUE(offscreen_.Ready() && tall.Ready());
+    offscreen_.Draw(frame(0));
+    tall.Draw(frame(kDown));
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 1920; ++y) {
+        for (int x = 0; x < 1080; ++x) {
+            differing += offscreen_.PixelAt(x, y) != tall.PixelAt(x, y + kDown);
+            ink += (y < 60 || y >= 1860) && offscreen_.PixelAt(x, y) != kBlack;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 0);  // the edges do hold what reaches across them
+}

@@ -348,8 +348,14 @@ void SdlRenderer::DrawWhole(const DrawList& frame, const Letterbox& area) {
         FillOpaque(renderer_, game, clear);
     }
     order_.clear();
-    for (size_t i = first; i < frame.items.size(); ++i)
+    const PixelBox shown{game.x, game.y, game.x + game.w, game.y + game.h};
+    for (size_t i = first; i < frame.items.size(); ++i) {
+        // A picture wholly outside the game area (a popup waiting below it) is not decoded for
+        // a frame it does not show in.
+        const DrawItem& item = frame.items[i];
+        if (item.kind == DrawKind::Image && !BoundsOf(item, area).Meets(shown)) continue;
         order_.push_back(i);
+    }
     DrawItems(frame.items, order_, area, nullptr, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -376,6 +382,7 @@ void SdlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vecto
                             const Letterbox& area, const PixelBox* box,
                             const std::vector<PixelBox>* bounds) {
     const float scale = area.scale;
+    const SDL_Rect game = GameRect(area);
     for (size_t at = 0; at < order.size(); ++at) {
         const DrawItem& item = items[order[at]];
         if (IsRect(item)) {
@@ -394,7 +401,8 @@ void SdlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vecto
         const SDL_FRect destination{area.x + item.rect.x * scale, area.y + item.rect.y * scale,
                                     item.rect.width * scale, item.rect.height * scale};
         text_.Draw(item.text, destination, item.fontSize * scale, item.minFontSize * scale,
-                   item.lineHeight * scale, item.align, ToSdl(item.color), item.rotation);
+                   item.lineHeight * scale, item.align, ToSdl(item.color), item.rotation,
+                   box || item.rotation != 0 ? nullptr : &game);
     }
 }
 
@@ -488,6 +496,15 @@ const std::vector<SDL_Rect>& SdlRenderer::DrawChanges(const DrawList& frame,
                         canvasHeight_ != outputHeight)) {
             SDL_DestroyTexture(canvas_);
             canvas_ = nullptr;
+        }
+        if (!canvas_ && !canvasFailed_ && !drewFirstFrame_) {
+            // The first frame is drawn whole anyway: straight onto the back buffer, without
+            // waiting for a canvas and the program that copies it (a browser's slowest start).
+            // Draw leaves the damage invalid, so the next frame draws whole into a new canvas.
+            drewFirstFrame_ = true;
+            Draw(frame, area);
+            changed_.push_back(output);
+            return changed_;
         }
         if (!canvas_ && !canvasFailed_) {
             canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,

@@ -34,8 +34,8 @@ public:
     // that changed, for the caller to present: none when the frame shows what the last one did,
     // the whole output the first time, after Invalidate or when most of it changed. The
     // software renderer's output keeps its pixels from frame to frame; an accelerated one's
-    // back buffer does not, so that renderer draws into a canvas of its own and copies it whole
-    // onto the output when anything changed.
+    // back buffer does not, so that renderer draws into a canvas of its own, from the second
+    // frame on, and copies it whole onto the output when anything changed.
     const std::vector<SDL_Rect>& DrawChanges(const DrawList& frame, const Letterbox& area);
     // For a window's renderer: DrawChanges, then as much of the window shown again as the
     // renderer allows, nothing for a still frame.
@@ -118,6 +118,7 @@ private:
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     bool canvasFailed_ = false;
+    bool drewFirstFrame_ = false;
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
                                    int height);
     CopySubBuffer copySubBuffer_ = nullptr;

@@ -98,7 +98,8 @@ const TextFit& SdlText::FitOf(const TextRequest& request) {
 
 const std::vector<SdlText::Placed>& SdlText::PlaceLines(std::string_view text, const SDL_FRect& box,
                                                         float fontSize, float minFontSize,
-                                                        float lineHeight, int align) {
+                                                        float lineHeight, int align,
+                                                        const SDL_Rect* shown) {
     placed_.clear();
     if (!layout_.HasFont() || !(fontSize >= 0.5f)) return placed_;
     TextRequest request;
@@ -111,7 +112,17 @@ const std::vector<SdlText::Placed>& SdlText::PlaceLines(std::string_view text, c
     const TextFit& fit = FitOf(request);
     const float centreX = box.x + box.w / 2, centreY = box.y + box.h / 2;
     const float top = centreY - fit.height / 2;
+    // A line is centred on its slot and rendered no taller than two of the font's heights,
+    // however high its glyphs reach, plus a pixel each way that filtering may touch.
+    const float reach = shown ? static_cast<float>(layout_.LineHeightOf(fit.fontSize)) + 1 : 0.0f;
     for (size_t i = 0; i < fit.lines.size(); ++i) {
+        if (shown) {
+            const float middle = top + fit.pitch * (static_cast<float>(i) + 0.5f);
+            if (middle + reach < static_cast<float>(shown->y) ||
+                middle - reach > static_cast<float>(shown->y + shown->h)) {
+                continue;
+            }
+        }
         const Line& line = LineOf(fit.lines[i], fit.fontSize);
         if (!line.texture) continue;
         const float width = static_cast<float>(line.width);
@@ -126,8 +137,10 @@ const std::vector<SdlText::Placed>& SdlText::PlaceLines(std::string_view text, c
 }
 
 void SdlText::Draw(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
-                   float lineHeight, int align, SDL_Color color, float rotation) {
-    for (const Placed& placed : PlaceLines(text, box, fontSize, minFontSize, lineHeight, align)) {
+                   float lineHeight, int align, SDL_Color color, float rotation,
+                   const SDL_Rect* shown) {
+    for (const Placed& placed :
+         PlaceLines(text, box, fontSize, minFontSize, lineHeight, align, shown)) {
         SDL_Texture* texture = placed.line->texture;
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);

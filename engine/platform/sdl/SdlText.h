@@ -31,9 +31,11 @@ public:
     // they do not fit a box that has a width), each placed by `align` (0 left, 1 centre, 2
     // right), the block centred on the box vertically and turned by `rotation` degrees
     // counter-clockwise about the box's centre. Sizes are in output pixels; lineHeight 0 is the
-    // font's own, minFontSize 0 keeps fontSize.
+    // font's own, minFontSize 0 keeps fontSize. `shown`, for an unturned text, is the part of
+    // the output that can show: lines wholly above or below it are not rendered.
     void Draw(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
-              float lineHeight, int align, SDL_Color color, float rotation);
+              float lineHeight, int align, SDL_Color color, float rotation,
+              const SDL_Rect* shown = nullptr);
     // The output pixels that Draw with the same text and box touches: its lines as laid out,
     // which may reach past the box, turned with it. Empty when nothing shows.
     SDL_Rect Bounds(std::string_view text, const SDL_FRect& box, float fontSize, float minFontSize,
@@ -63,10 +65,11 @@ private:
     const Line& LineOf(std::string_view text, int size);
     // Laid out once per text, size and box, not once a frame.
     const TextFit& FitOf(const TextRequest& request);
-    // The lines of a text that show, placed as Draw places them; good until the next call.
+    // The lines of a text that show, placed as Draw places them, those outside `shown` left
+    // out; good until the next call.
     const std::vector<Placed>& PlaceLines(std::string_view text, const SDL_FRect& box,
                                           float fontSize, float minFontSize, float lineHeight,
-                                          int align);
+                                          int align, const SDL_Rect* shown = nullptr);
 
     SDL_Renderer* renderer_;
     SdlTextLayout layout_;
