@@ -387,16 +387,22 @@ TEST_F(ContentFaultsTest, UnreadableLayoutIsAnEmptyScreen) {
     EXPECT_TRUE(engine.GetScene().Roots().empty());
 }
 
+// Nothing, or a folder where the file should be.
 TEST_F(ContentFaultsTest, WithoutScreensThereIsNothingToPlay) {
-    std::filesystem::create_directories(folder);
-    Log log;
-    log.SetEcho(false);
-    HeadlessPlatform platform;
-    Engine engine(platform, KeyValueStore::InMemory(log), log);
-    ContentLoader loader(engine, folder);
-    EXPECT_FALSE(loader.Load());
-    EXPECT_EQ(loader.Errors().Lines(),
-              std::vector<std::string>{"content/screens.json: the file is missing"});
+    for (const bool folderInstead : {false, true}) {
+        SCOPED_TRACE(folderInstead ? "a folder" : "nothing");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (folderInstead) std::filesystem::create_directories(folder / "screens.json");
+        Log log;
+        log.SetEcho(false);
+        HeadlessPlatform platform;
+        Engine engine(platform, KeyValueStore::InMemory(log), log);
+        ContentLoader loader(engine, folder);
+        EXPECT_FALSE(loader.Load());
+        EXPECT_EQ(loader.Errors().Lines(),
+                  std::vector<std::string>{"content/screens.json: the file is missing"});
+    }
 }
 
 }  // namespace
