@@ -177,6 +177,7 @@ bool PurchaseService::Fail(PurchaseFailureReason reason) {
 }
 
 void PurchaseService::AddOrder(const std::string& productId) {
+    // First, as its first call reads the journal's numbers that the next one follows.
     engine::StoreTable& orders = Orders();
     orders.SetString(std::to_string(nextOrder_++), productId);
 }
