@@ -33,9 +33,8 @@ std::string ShownContentName(const std::filesystem::path& folder,
 
 ContentLoader::ContentLoader(Engine& engine, std::filesystem::path folder)
     : engine_(engine),
-      folder_(std::move(folder)),
-      root_(folder_),
-      folderName_(FolderName(folder_)),
+      root_(std::move(folder)),
+      folderName_(FolderName(root_.Folder())),
       errors_(&engine.GetLog()) {}
 
 std::string ContentLoader::ShownName(const std::filesystem::path& relative) const {
@@ -46,7 +45,7 @@ std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
                                                           const char* extension) {
     std::vector<std::filesystem::path> files;
     std::error_code code;
-    const std::filesystem::path folder = folder_ / subfolder;
+    const std::filesystem::path folder = root_.Folder() / subfolder;
     if (!std::filesystem::is_directory(folder, code)) return files;
     for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end;
          it.increment(code)) {
@@ -70,7 +69,7 @@ std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
 bool ContentLoader::Load() {
     LoadClips();
     MediaLoader media(
-        engine_.GetPlatform(), engine_.GetAssets(), errors_, folder_,
+        engine_.GetPlatform(), engine_.GetAssets(), errors_, root_,
         [this](const std::filesystem::path& relative) { return ShownName(relative); });
     media.LoadImages();
     media.LoadSounds();
@@ -82,7 +81,7 @@ void ContentLoader::LoadClips() {
     Assets& assets = engine_.GetAssets();
     for (const std::filesystem::path& relative : FilesIn("clips", ".json")) {
         const std::string shown = ShownName(relative);
-        const auto document = ReadJsonFile(folder_ / relative, shown, errors_);
+        const auto document = ReadJsonFile(root_.Folder() / relative, shown, errors_);
         if (!document) continue;
         for (AnimationClip& clip : ClipReader(errors_, shown).Read(*document)) {
             if (assets.FindClip(clip.name)) {
@@ -102,7 +101,7 @@ void ContentLoader::LoadTemplates() {
     std::vector<std::unique_ptr<GameObject>> refused;
     for (const std::filesystem::path& relative : FilesIn("templates", ".json")) {
         const std::string shown = ShownName(relative);
-        const auto document = ReadJsonFile(folder_ / relative, shown, errors_);
+        const auto document = ReadJsonFile(root_.Folder() / relative, shown, errors_);
         if (!document) continue;
         const nlohmann::json* list =
             TopLevelList(*document, "templates", "objects", errors_, shown);
@@ -129,7 +128,7 @@ void ContentLoader::LoadTemplates() {
 
 bool ContentLoader::LoadScreens() {
     const std::string shown = ShownName("screens.json");
-    const auto document = ReadJsonFile(folder_ / "screens.json", shown, errors_);
+    const auto document = ReadJsonFile(root_.Folder() / "screens.json", shown, errors_);
     if (!document) return false;
     const nlohmann::json* list = TopLevelList(*document, "screens", "screens", errors_, shown);
     if (!list) return false;
@@ -168,7 +167,8 @@ bool ContentLoader::LoadScreens() {
             fields.Error("the layout " + problem);
             continue;
         }
-        auto screen = std::make_shared<ScreenLayout>(engine_, folder_ / layout, ShownName(layout));
+        auto screen =
+            std::make_shared<ScreenLayout>(engine_, root_.Folder() / layout, ShownName(layout));
         screens_.emplace(index, screen);
         engine_.RegisterScreen(index, [screen](int) { return screen->Build(); });
     }

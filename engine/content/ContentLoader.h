@@ -48,7 +48,6 @@ private:
     bool LoadScreens();
 
     Engine& engine_;
-    std::filesystem::path folder_;
     ContentRoot root_;
     std::string folderName_;
     ContentErrors errors_;

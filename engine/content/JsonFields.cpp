@@ -1,12 +1,10 @@
 #include "engine/content/JsonFields.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/InputFile.h"
 #include "engine/base/ShortText.h"
 #include "engine/content/ContentErrors.h"
 
@@ -399,30 +397,14 @@ const nlohmann::json* TopLevelList(const nlohmann::json& document, const char* k
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
                                            const std::string& shownName, ContentErrors& errors,
                                            JsonFault fault) {
-    // Opened once and then asked what it is: each look at a path costs a walk of the browser's
-    // file system, which its start felt.
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        errors.Add(shownName, "", missing ? "the file is missing" : "the file cannot be read");
+    InputFile input = InputFile::Read(path);
+    if (input.outcome != InputFile::Outcome::Read) {
+        errors.Add(shownName, "",
+                   input.outcome == InputFile::Outcome::Missing ? "the file is missing"
+                                                                : "the file cannot be read");
         return std::nullopt;
     }
-    struct stat info {};
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(stream);
-        errors.Add(shownName, "", "the file is missing");
-        return std::nullopt;
-    }
-    std::string text;
-    char block[4096];
-    for (size_t read; (read = std::fread(block, 1, sizeof block, stream)) > 0;)
-        text.append(block, read);
-    const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
-    if (failed) {
-        errors.Add(shownName, "", "the file cannot be read");
-        return std::nullopt;
-    }
+    const std::string& text = input.bytes;
     const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         const bool opens = event == nlohmann::json::parse_event_t::object_start ||
                            event == nlohmann::json::parse_event_t::array_start;

@@ -44,19 +44,18 @@ std::string EntryName(const nlohmann::json& entry, ContentErrors& errors, const 
 }  // namespace
 
 MediaLoader::MediaLoader(Platform& platform, Assets& assets, ContentErrors& errors,
-                         std::filesystem::path folder, ShownName shownName)
+                         ContentRoot& root, ShownName shownName)
     : platform_(platform),
       assets_(assets),
       errors_(errors),
-      folder_(std::move(folder)),
-      root_(folder_),
+      root_(root),
       shownName_(std::move(shownName)),
       imagesFile_(shownName_("images.json")) {}
 
 void MediaLoader::LoadImages() {
     std::error_code code;
-    if (!std::filesystem::exists(folder_ / "images.json", code)) return;
-    const auto document = ReadJsonFile(folder_ / "images.json", imagesFile_, errors_);
+    if (!std::filesystem::exists(root_.Folder() / "images.json", code)) return;
+    const auto document = ReadJsonFile(root_.Folder() / "images.json", imagesFile_, errors_);
     if (!document) return;
     if (!document->is_object()) {
         errors_.Add(imagesFile_, "", "should be an object, not " + DescribeType(*document));
@@ -102,7 +101,7 @@ void MediaLoader::LoadTexture(const nlohmann::json& entry, size_t number) {
     if (!hasFile) return;
 
     std::error_code code;
-    const std::filesystem::path path = folder_ / file;
+    const std::filesystem::path path = root_.Folder() / file;
     if (std::string problem = root_.PathProblem(file); !problem.empty()) {
         fields.Error("the file " + problem);
     } else if (!std::filesystem::is_regular_file(path, code)) {
@@ -190,7 +189,7 @@ void MediaLoader::LoadSprite(const nlohmann::json& entry, size_t number,
 
 void MediaLoader::LoadSounds() {
     std::error_code code;
-    const std::filesystem::path folder = folder_ / "sounds";
+    const std::filesystem::path folder = root_.Folder() / "sounds";
     if (!std::filesystem::is_directory(folder, code)) return;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end;

@@ -24,8 +24,9 @@ public:
     // Turns a path inside the content folder into the name shown in error lines.
     using ShownName = std::function<std::string(const std::filesystem::path&)>;
 
-    MediaLoader(Platform& platform, Assets& assets, ContentErrors& errors,
-                std::filesystem::path folder, ShownName shownName);
+    // `root`, the content folder, is the caller's, so its links are followed once a start.
+    MediaLoader(Platform& platform, Assets& assets, ContentErrors& errors, ContentRoot& root,
+                ShownName shownName);
 
     // images.json is optional; without it there are no images.
     void LoadImages();
@@ -46,8 +47,7 @@ private:
     Platform& platform_;
     Assets& assets_;
     ContentErrors& errors_;
-    std::filesystem::path folder_;
-    ContentRoot root_;
+    ContentRoot& root_;
     ShownName shownName_;
     std::string imagesFile_;
     // Textures standing in for missing or unreadable images: their size is not the image's, so

@@ -305,8 +305,7 @@ bool KeyValueStore::WriteSnapshot() {
     std::string why;
     if (storesnapshot::Write(file, rows, why)) return true;
     // Only the next start's first frame is slower for it.
-    log_.Error("Cannot write " + file.string() + " (" + why +
-               "); the next start opens the store before its first frame");
+    log_.Error(why + "; the next start opens the store before its first frame");
     return false;
 }
 

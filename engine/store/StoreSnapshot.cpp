@@ -1,10 +1,9 @@
 #include "engine/store/StoreSnapshot.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <system_error>
+
+#include "engine/base/InputFile.h"
+#include "engine/base/OutputFile.h"
 
 namespace engine::storesnapshot {
 
@@ -79,22 +78,12 @@ std::optional<Row> ReadRow(Reader& reader) {
 }  // namespace
 
 std::optional<std::vector<Row>> Read(const std::filesystem::path& file, std::string& why) {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) {
-        why = std::strerror(errno);
+    const InputFile input = InputFile::Read(file);
+    if (input.outcome != InputFile::Outcome::Read) {
+        why = input.why;
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
-        bytes.append(buffer, read);
-    const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
-    if (failed) {
-        why = "it cannot be read";
-        return std::nullopt;
-    }
-    Reader reader(bytes);
+    Reader reader(input.bytes);
     if (!reader.Take(kHeader)) {
         why = "it is not a snapshot of this version";
         return std::nullopt;
@@ -125,23 +114,8 @@ bool Write(const std::filesystem::path& file, const std::vector<Row>& rows, std:
         }
         out += '\n';
     }
-    std::filesystem::path written = file;
-    written += ".new";
-    std::FILE* stream = std::fopen(written.c_str(), "wb");
-    if (!stream) {
-        why = std::strerror(errno);
-        return false;
-    }
-    const bool wrote = std::fwrite(out.data(), 1, out.size(), stream) == out.size();
-    const bool closed = std::fclose(stream) == 0;
-    std::error_code code;
-    if (wrote && closed) std::filesystem::rename(written, file, code);
-    if (!wrote || !closed || code) {
-        why = code ? code.message() : "the disk refused it";
-        std::filesystem::remove(written, code);
-        return false;
-    }
-    return true;
+    why = WriteOutputFile(file, out);
+    return why.empty();
 }
 
 }  // namespace engine::storesnapshot

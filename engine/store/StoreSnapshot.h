@@ -22,8 +22,8 @@ struct Row {
 
 // Every row, or nullopt with why when the file is missing or is not one this wrote whole.
 std::optional<std::vector<Row>> Read(const std::filesystem::path& file, std::string& why);
-// Written beside the file and renamed over it, so a reader finds the old rows or the new,
-// never a part. False with why when the disk refused.
+// Written whole or not at all (WriteOutputFile). False with why, one line naming the file, when
+// the disk refused.
 bool Write(const std::filesystem::path& file, const std::vector<Row>& rows, std::string& why);
 
 }  // namespace engine::storesnapshot
