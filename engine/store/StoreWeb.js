@@ -34,13 +34,10 @@ Module.stillframeStore = (function () {
     },
   };
   Module.arguments = (Module.arguments || []).concat(['--data-dir', folder]);
-  // The database opens at the end of the script, while the browser still fetches and compiles
-  // game.wasm; the folder can be filled only once the game's memory is there, before main().
-  // An error here comes again from the copy below, which tells it.
+  // The folder fills while the browser still compiles game.wasm: IDBFS keeps files in the
+  // page's own memory, so the copy needs no more of the game than emscripten's file system,
+  // which is there when the script ends. main() waits for it.
   Module.preInit = [].concat(Module.preInit || [], function () {
-    IDBFS.getDB(folder, function () {});
-  });
-  Module.preRun = [].concat(Module.preRun || [], function () {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     addRunDependency('stillframe-store');
