@@ -112,15 +112,16 @@ void RemoteConfig::RemoveFetchCompleteHandler(const std::weak_ptr<engine::Lifeti
 }
 
 void RemoteConfig::Fetch(const Attributes& userAttributes, const Attributes& appAttributes) {
-    if (request_ || offline_) return;
+    if (request_ || unsent_ || offline_) return;
     if (url_.empty()) {
         ConfigResponse response;
         response.reason = "no address is set";
         offline_ = response;
         return;
     }
-    request_ = http_.Get(WithAttributes(url_, userAttributes, appAttributes),
-                         [this](const HttpResponse& response) { Answer(response); });
+    // Sent by the next Poll, so the screen that asks draws its first frame without waiting for
+    // the request to go out.
+    unsent_ = WithAttributes(url_, userAttributes, appAttributes);
 }
 
 double RemoteConfig::GetNumber(std::string_view key, double defaultValue) const {
@@ -131,6 +132,11 @@ double RemoteConfig::GetNumber(std::string_view key, double defaultValue) const 
 void RemoteConfig::Poll() {
     // Every answer goes through the cache, which waits for the store's file.
     if (engine_.Store().Opening()) return;
+    if (unsent_) {
+        request_ = http_.Get(std::move(*unsent_),
+                             [this](const HttpResponse& response) { Answer(response); });
+        unsent_.reset();
+    }
     http_.Poll();
     if (offline_) {
         ConfigResponse response = std::move(*offline_);
@@ -140,7 +146,7 @@ void RemoteConfig::Poll() {
 }
 
 bool RemoteConfig::IsBusy() const {
-    return http_.IsBusy() || offline_.has_value();
+    return unsent_.has_value() || http_.IsBusy() || offline_.has_value();
 }
 
 std::optional<RemoteConfig::Values> RemoteConfig::ReadBody(std::string_view body,

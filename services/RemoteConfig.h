@@ -84,6 +84,8 @@ private:
     Values defaults_;
     Values values_;
     std::vector<Registered> handlers_;
+    // The address of a request asked for and not yet sent, then the request on its way.
+    std::optional<std::string> unsent_;
     std::optional<int> request_;
     // An answer known without the network, given at the next Poll as the server's would be.
     std::optional<ConfigResponse> offline_;
