@@ -46,8 +46,10 @@ target_link_options(stillframe PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     # V8 compiles a wasm function on the page's main thread when it is first called, at a cost
     # of its own for each one, and the first frame calls thousands: tiny ones inlined into
-    # their callers make the start cheaper (and game.wasm no larger gzipped).
-    -sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=8,--inlining-optimizing
+    # their callers make the start cheaper (and game.wasm no larger gzipped). A large function
+    # with one caller stays a function of its own, so that code the start never runs (main()'s
+    # other modes, a reader's rare branches) is not compiled with the code it does.
+    -sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=8,--one-caller-inline-max-function-size=200,--inlining-optimizing
     -sENVIRONMENT=web
     # By default the new WebGL context turns on every extension the browser offers, which made
     # the window open twice as slowly and the frames after it slower too; SDL's renderer draws
