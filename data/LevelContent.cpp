@@ -1,7 +1,6 @@
 #include "data/LevelContent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "data/LevelDatabase.h"
 #include "data/SingleDatabases.h"
 #include "data/TextTable.h"
+#include "engine/base/FileBytes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ImageHeader.h"
 #include "engine/content/JsonFields.h"
@@ -395,8 +395,8 @@ void LevelContent::Load() {
 bool LevelContent::ReadStreaming(std::vector<size_t>& byName) {
     // Parsed from the file as it is read: ten thousand levels are 15 MB of text, more than
     // their records.
-    std::ifstream in(folder_ / kFile, std::ios::binary);
-    if (!in.is_open()) return false;
+    engine::FileBytes bytes(folder_ / kFile);
+    if (!bytes.IsOpen()) return false;
     engine::ContentErrors* told = errors_;
     engine::ContentErrors found;  // no log: a fault here is told by the second reading
     errors_ = &found;
@@ -408,7 +408,8 @@ bool LevelContent::ReadStreaming(std::vector<size_t>& byName) {
         ReadLevel(entry, ++number);
         return found.Empty();
     });
-    const bool whole = Json::sax_parse(in, &stream) && stream.Complete() && found.Empty();
+    const bool whole = Json::sax_parse(bytes.begin(), bytes.end(), &stream) && !bytes.Failed() &&
+                       stream.Complete() && found.Empty();
     errors_ = told;
     namesAsRead_ = true;
     if (!whole) return false;

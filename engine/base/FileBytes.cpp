@@ -1,0 +1,30 @@
+#include "engine/base/FileBytes.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kBlockSize = 64 * 1024;
+
+}  // namespace
+
+FileBytes::FileBytes(const std::filesystem::path& file) : file_(std::fopen(file.c_str(), "rb")) {}
+
+FileBytes::~FileBytes() {
+    if (file_) std::fclose(file_);
+}
+
+bool FileBytes::ReadBlock() {
+    if (!file_ || failed_) return false;
+    if (!block_) block_ = std::make_unique<char[]>(kBlockSize);
+    const size_t read = std::fread(block_.get(), 1, kBlockSize, file_);
+    if (read == 0) {
+        failed_ = std::ferror(file_) != 0;
+        return false;
+    }
+    next_ = block_.get();
+    last_ = next_ + read;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/base/FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace engine {
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+std::string Text(size_t size) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+        text += static_cast<char>(i * 7 % 251);
+    return text;
+}
+
+TEST(FileBytesTest, EveryByteComesOnceInOrderAcrossBlocks) {
+    const testing_support::TempFolder temp("stillframe-bytes");
+    // Empty, short, and either side of the 64 KB block and of two of them.
+    for (const size_t size :
+         {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{131073}}) {
+        SCOPED_TRACE(size);
+        const std::filesystem::path file = temp.Path() / "bytes";
+        const std::string text = Text(size);
+        Write(file, text);
+        FileBytes bytes(file);
+        ASSERT_TRUE(bytes.IsOpen());
+        std::string read;
+        for (auto it = bytes.begin(); it != bytes.end(); ++it)
+            read += *it;
+        EXPECT_EQ(read, text);
+        EXPECT_FALSE(bytes.Failed());
+    }
+}
+
+TEST(FileBytesTest, FeedsTheSaxParserAndTellsWhatCannotBeRead) {
+    const testing_support::TempFolder temp("stillframe-bytes");
+    const std::filesystem::path file = temp.Path() / "levels.json";
+    Write(file, R"({"levels": [{"name": "a"}, {"name": "b"}]})");
+    FileBytes bytes(file);
+    nlohmann::json read;
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder(read);
+    ASSERT_TRUE(nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder));
+    EXPECT_EQ(read["levels"][1]["name"], "b");
+
+    EXPECT_FALSE(FileBytes(temp.Path() / "missing.json").IsOpen());
+    // A folder opens on some systems but cannot be read: that is a failure, not an end.
+    FileBytes folder(temp.Path());
+    if (folder.IsOpen()) {
+        EXPECT_EQ(folder.begin(), folder.end());
+        EXPECT_TRUE(folder.Failed());
+    }
+}
+
+}  // namespace
+}  // namespace engine
