@@ -2,10 +2,11 @@
 # The lean web build against bench/floor built for the browser, in one run: game.wasm gzipped
 # and brotli'd, everything a first visit fetches before the first frame (gzip, as a server
 # would send it), and page load to first frame in headless Chromium, game and floor alternating
-# for RUNS pairs (medians); then when each stage of the game's start was reached (medians, ms
-# after the page opened), which tells where the time before the first frame goes, and of each
-# stage the time V8 spent compiling the game's wasm as it was first called. The first frame is
-# also compared with a floor that starts WebGL as lean as the game does.
+# for RUNS pairs (medians, and the median of each pair's ratio); then when each stage of the
+# game's start was reached (medians, ms after the page opened), which tells where the time
+# before the first frame goes, and of each stage the time V8 spent compiling the game's wasm as
+# it was first called. The first frame is also compared with a floor that starts WebGL as lean
+# as the game does.
 #
 #   bench/web/against-floor.sh [RUNS]      (default 9; builds with web/build.sh first)
 set -euo pipefail
@@ -77,6 +78,14 @@ done
 game_median=$(printf '%s\n' "${game_ms[@]}" | median)
 row "first frame ms (median of $runs)" "$game_median" "$(printf '%s\n' "${floor_ms[@]}" | median)"
 row "  against the floor with lean WebGL" "$game_median" "$(printf '%s\n' "${lean_ms[@]}" | median)"
+# Each game run against the floor run beside it, so that the machine's drift over the runs
+# falls out of the ratio.
+paired() {
+    local -n other=$1
+    local run
+    for ((run = 0; run < runs; ++run)); do ratio "${game_ms[run]}" "${other[run]}"; echo; done | median
+}
+echo "  median of the paired ratios: $(paired floor_ms) against the floor, $(paired lean_ms) against the lean one"
 echo "  game: ${game_ms[*]}"
 echo "  floor: ${floor_ms[*]}"
 echo "  floor with lean WebGL: ${lean_ms[*]}"
