@@ -35,7 +35,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenLater(const std::filesystem::p
     const std::filesystem::path path = folder / StoreFile::kFileName;
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(log, path, nullptr));
     auto later = std::make_unique<Later>();
-    later->folder = folder;
     later->fresh = !storefolder::Exists(path);
     const std::filesystem::path snapshotFile = folder / storesnapshot::kFileName;
     std::string why;
@@ -93,7 +92,7 @@ void KeyValueStore::OpenFile() {
     if (!later_) return;
     const std::unique_ptr<Later> later = std::move(later_);
     StoreContents contents;
-    file_ = StoreFile::Open(later->folder, log_, contents);
+    file_ = StoreFile::Open(path_.parent_path(), log_, contents);
     PrefsTable opened;
     // After a DeleteAll nothing of the file's prefs is kept; the next commit empties them.
     if (!cleared_) {

@@ -82,7 +82,6 @@ public:
 private:
     // What a store opened later answers from until its file opens.
     struct Later {
-        std::filesystem::path folder;
         // No file: every key is absent.
         bool fresh = false;
         // The snapshot's keys that the file did not hold, in byte order.
