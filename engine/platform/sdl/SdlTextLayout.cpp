@@ -6,11 +6,15 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/InputFile.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
+
+// Any size would do: every text sets its own.
+constexpr int kOpenedSize = 32;
 
 std::vector<std::string_view> Split(std::string_view text, char at) {
     std::vector<std::string_view> parts;
@@ -32,13 +36,32 @@ SdlTextLayout::SdlTextLayout(const std::filesystem::path& fontFile, Log& log) {
     }
     ttfStarted_ = true;
     const std::filesystem::path file = fontFile.empty() ? kDefaultFont : fontFile;
-    font_ = TTF_OpenFont(file.string().c_str(), 32);
+    font_ = OpenFont(file);
     if (!font_) {
         log.Error("Texts cannot be drawn: the font " + file.string() + " cannot be opened (" +
                   TTF_GetError() + ")");
         return;
     }
-    fontSize_ = 32;
+    fontSize_ = kOpenedSize;
+}
+
+_TTF_Font* SdlTextLayout::OpenFont(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+    // Each read of a file is a call into the page's script there, and FreeType reads the font a
+    // thousand times and more to lay out the first screen's texts. The page holds the file in
+    // its memory anyway, and the font is a subset of a few glyph ranges.
+    InputFile input = InputFile::Read(file);
+    if (input.outcome != InputFile::Outcome::Read) {
+        TTF_SetError("%s",
+                     input.outcome == InputFile::Outcome::Missing ? "missing" : input.why.c_str());
+        return nullptr;
+    }
+    fontBytes_ = std::move(input.bytes);
+    SDL_RWops* bytes = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+    return bytes ? TTF_OpenFontRW(bytes, 1, kOpenedSize) : nullptr;
+#else
+    return TTF_OpenFont(file.string().c_str(), kOpenedSize);
+#endif
 }
 
 SdlTextLayout::~SdlTextLayout() {

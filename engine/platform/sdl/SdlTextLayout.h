@@ -40,6 +40,11 @@ public:
 private:
     TextFit LayOut(std::string_view text, int size, int wrapWidth, float pitch);
 
+    // Opens the font, from its bytes in the browser.
+    _TTF_Font* OpenFont(const std::filesystem::path& file);
+
+    // In the browser, the font file's bytes, which the font reads from for as long as it is open.
+    std::string fontBytes_;
     _TTF_Font* font_ = nullptr;
     bool ttfStarted_ = false;
     int fontSize_ = 0;  // the size the font is set to now
