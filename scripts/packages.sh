@@ -6,8 +6,9 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                sqlite3 xvfb xauth xdotool clang libclang-rt-14-dev
                python3-pil python3-emoji fonts-noto-color-emoji)
 # The web build (web/): emscripten, and what building the libraries from their Debian source
-# packages takes (dpkg-dev unpacks them; gcc and tcl generate SQLite's amalgamation).
-WEB_PACKAGES=(emscripten make cmake pkg-config gcc tcl dpkg-dev xz-utils nlohmann-json3-dev
+# packages takes (dpkg-dev unpacks them; gcc and tcl generate SQLite's amalgamation; patch mends
+# SDL2, web/patches).
+WEB_PACKAGES=(emscripten make cmake pkg-config gcc tcl dpkg-dev xz-utils patch nlohmann-json3-dev
               fonts-dejavu-core python3)
 # The browser test (tests/web/): npm installs playwright-core, which drives this Chromium.
 WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)

@@ -85,7 +85,7 @@ if [[ $(wc -l <<<"$versions") -ne ${#sources[@]} ]]; then
     exit 1
 fi
 stamp_input=$(
-    sha256sum web/build-libs.sh
+    sha256sum web/build-libs.sh web/patches/*.patch
     echo "$cflags"
     echo "$versions"
     emcc --version | head -n1
@@ -142,8 +142,14 @@ cmake_build() {
 
 # The game reads no joystick, haptics or sensors, and a browser has no use for the dummy and
 # disk drivers; SDL_Init would bring them all in.
+# The renderer's shaders are compiled when it is made, but their status is asked for when each
+# is first drawn with (web/patches): asking at once made the page wait on the GPU process
+# for each of them in turn, about 30 ms before the game could go on loading.
 build_sdl2() {
-    cmake_build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    local src
+    src=$(source_dir libsdl2)
+    step sdl2 patch -d "$src" -p1 -i "$PWD/web/patches/sdl2-gles2-shaders-checked-when-used.patch"
+    cmake_build sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
 }
