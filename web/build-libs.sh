@@ -142,13 +142,14 @@ cmake_build() {
 
 # The game reads no joystick, haptics or sensors, and a browser has no use for the dummy and
 # disk drivers; SDL_Init would bring them all in.
-# The renderer's shaders are compiled when it is made, but their status is asked for when each
-# is first drawn with (web/patches): asking at once made the page wait on the GPU process
-# for each of them in turn, about 30 ms before the game could go on loading.
+# The renderer's shaders are compiled, and the programs of fills and of the usual textures
+# linked, when it is made; their status is asked for when each is first drawn with
+# (web/patches). Asking at once made the page wait on the GPU process for each shader in turn,
+# about 30 ms before the game could go on loading, and for each program in the first frame.
 build_sdl2() {
     local src
     src=$(source_dir libsdl2)
-    step sdl2 patch -d "$src" -p1 -i "$PWD/web/patches/sdl2-gles2-shaders-checked-when-used.patch"
+    step sdl2 patch -d "$src" -p1 -i "$PWD/web/patches/sdl2-gles2-compile-and-link-ahead.patch"
     cmake_build sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
