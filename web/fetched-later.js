@@ -75,23 +75,24 @@ Module.stillframeLaterFiles = (function () {
   }
 
   files.start = function () {
+    makeEmpty(pictures);
+    pictures = [];
     if (queue.length || !files.pending()) return;
     // A sound is wanted at the first tap, a preview on the first screen of levels.
     var rank = function (path) {
-      if (path.indexOf('/content/sounds/') === 0) return 0;
+      if (isSound(path)) return 0;
       return /preview/.test(path) ? 1 : 2;
     };
     queue = Object.keys(waiting).sort(function (a, b) { return rank(a) - rank(b); });
     fetchNext();
   };
 
-  // Before game.wasm has started, on the page's main thread, which is the one that runs the
-  // game: each folder is made and looked up once and the files made in it straight away, empty
-  // (no write, as the game's memory is not there yet).
-  Module.preInit = [].concat(Module.preInit || [], function () {
-    var folders = {};
+  // Each folder is made and looked up once and the files made in it straight away, empty (no
+  // write: before game.wasm has started, the game's memory is not there yet).
+  var folders = {};
+  function makeEmpty(paths) {
     var emptyFile = 33206; // A regular file that anyone may read and write (0100666).
-    (Module.stillframeLaterFileList || []).forEach(function (path) {
+    paths.forEach(function (path) {
       var slash = path.lastIndexOf('/');
       var folder = path.slice(0, slash);
       if (!folders[folder]) {
@@ -102,6 +103,15 @@ Module.stillframeLaterFiles = (function () {
       parent.node_ops.mknod(parent, path.slice(slash + 1), emptyFile, 0);
       waiting[path] = true;
     });
+  }
+  // The start lists the sounds' folder, so their files are there before main(); nothing looks
+  // at a level's picture before the first frame, so the pictures' files are made behind it,
+  // out of the way of game.js's first run.
+  var all = Module.stillframeLaterFileList || [];
+  var isSound = function (path) { return path.indexOf('/content/sounds/') === 0; };
+  var pictures = all.filter(function (path) { return !isSound(path); });
+  Module.preInit = [].concat(Module.preInit || [], function () {
+    makeEmpty(all.filter(isSound));
     var open = FS.open;
     FS.open = function (path) {
       if (typeof path === 'string') {
