@@ -3,6 +3,7 @@
 // with the progress of the last visit; the game is told where that folder is on its command
 // line.
 Module.stillframeStore = (function () {
+  // web/index.html opens this folder's database early, by the same name.
   var folder = '/data';
   var copying = false;
   var again = false;
