@@ -32,6 +32,12 @@ std::filesystem::path Followed(const std::filesystem::path& path, std::error_cod
 }  // namespace
 
 ContentRoot::ContentRoot(std::filesystem::path folder) : folder_(std::move(folder)) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the content folder is the package the page loaded into its memory, which
+    // holds no links: a path's shape tells all there is (PathProblem), and following each one
+    // cost the start more than reading the files.
+    return;
+#endif
     std::error_code code;
     std::filesystem::path followed = Followed(folder_, code);
     if (!code) root_ = std::move(followed);
@@ -54,6 +60,9 @@ const std::filesystem::path* ContentRoot::FollowedFolder(const std::filesystem::
 
 std::string ContentRoot::PathProblem(std::string_view path) {
     if (std::string shape = ContentPathShapeProblem(path); !shape.empty()) return shape;
+#ifdef __EMSCRIPTEN__
+    return {};
+#endif
     if (!root_) return Quoted(path) + " cannot be followed";
     // Compared after links are followed, so a link inside the folder cannot reach a file that
     // does not ship with the content.

@@ -18,7 +18,8 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     // As ContentPathProblem below: why the file may not be opened, or "" when it lies inside. The
     // file itself is looked at every time, a link followed to its end; the folders on the way
-    // are followed once, when a file in them is first checked.
+    // are followed once, when a file in them is first checked. In the browser, whose content
+    // folder holds no links, only the path's shape is checked.
     std::string PathProblem(std::string_view path);
 
 private:
