@@ -107,11 +107,11 @@ Module.stillframeLaterFiles = (function () {
   // The start lists the sounds' folder, so their files are there before main(); nothing looks
   // at a level's picture before the first frame, so the pictures' files are made behind it,
   // out of the way of game.js's first run.
-  var all = Module.stillframeLaterFileList || [];
+  var laterFiles = Module.stillframeLaterFileList || [];
   var isSound = function (path) { return path.indexOf('/content/sounds/') === 0; };
-  var pictures = all.filter(function (path) { return !isSound(path); });
+  var pictures = laterFiles.filter(function (path) { return !isSound(path); });
   Module.preInit = [].concat(Module.preInit || [], function () {
-    makeEmpty(all.filter(isSound));
+    makeEmpty(laterFiles.filter(isSound));
     var open = FS.open;
     FS.open = function (path) {
       if (typeof path === 'string') {
