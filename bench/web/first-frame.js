@@ -1,7 +1,8 @@
-// Page load to the first drawn frame in headless Chromium, on a phone-sized touch viewport, in a
-// fresh profile as a first visit is; with the stages of the start the game marks on the page's
-// timeline (app/WebLoop.h), and when the browser had game.wasm and game.data in hand. One JSON
-// line per run: {"first": ms, "stages": {"main": ms, ...}}.
+// Page load to the first frame on the screen in headless Chromium, on a phone-sized touch
+// viewport, in a fresh profile as a first visit is; with the stages of the start the game marks
+// on the page's timeline (app/WebLoop.h), when the first frame was drawn, and when the browser
+// had game.wasm and game.data in hand. One JSON line per run:
+// {"first": ms, "stages": {"main": ms, ..., "first frame drawn": ms}}.
 //
 // node first-frame.js DIST RUNS
 'use strict';
@@ -11,12 +12,33 @@ const { serve, openPhone } = require('./phone-page');
 
 const [dist, runs] = [path.resolve(process.argv[2]), Number(process.argv[3] || 1)];
 
+// In the page, before its own scripts. A page notes Module.firstFrameMs when it has drawn its
+// first frame into the canvas, outside the browser's animation frames (the game and the floor
+// both draw it in main()). The browser puts it on the screen when it commits the animation frame
+// that comes next, after every callback of that frame has run, the game's next frame included;
+// and it begins the animation frame after that only once the commit is done. The start of that
+// one is taken as the moment the first frame is on the screen.
+function watchFirstFrameShown() {
+  let drawnBefore = false;
+  const watch = () => {
+    if (drawnBefore) {
+      window.firstFrameShownMs = Math.round(performance.now());
+      return;
+    }
+    // Called before the page's own callbacks of the same frame, since it asked first.
+    drawnBefore = Boolean(window.Module && Module.firstFrameMs);
+    requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+}
+
 async function oneRun(origin) {
   const { context, close } = await openPhone('first-frame');
   try {
     const page = context.pages()[0] || (await context.newPage());
+    await page.addInitScript(watchFirstFrameShown);
     await page.goto(origin + '/');
-    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.firstFrameShownMs, null, { timeout: 60000 });
     return await page.evaluate(() => {
       const stages = {};
       for (const entry of performance.getEntriesByType('resource')) {
@@ -28,7 +50,8 @@ async function oneRun(origin) {
           stages[mark.name.slice('stillframe:'.length)] = Math.round(mark.startTime);
         }
       }
-      return { first: Module.firstFrameMs, stages };
+      stages['first frame drawn'] = Module.firstFrameMs;
+      return { first: window.firstFrameShownMs, stages };
     });
   } finally {
     await close();
