@@ -59,4 +59,8 @@ const GameObject* Assets::FindTemplate(std::string_view name) const {
     return FindIn(templates_, name);
 }
 
+GameObject* Assets::FindTemplate(std::string_view name) {
+    return FindIn(templates_, name);
+}
+
 }  // namespace engine

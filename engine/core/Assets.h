@@ -39,6 +39,7 @@ public:
     // Templates are detached trees: they are in no scene and nothing runs on them.
     void AddTemplate(std::unique_ptr<GameObject> root);
     const GameObject* FindTemplate(std::string_view name) const;
+    GameObject* FindTemplate(std::string_view name);
     PictureCache& Pictures() { return *pictures_; }
     template <class Visit>
     void ForEachTexture(Visit visit) const {

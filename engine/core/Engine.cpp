@@ -62,6 +62,8 @@ void Engine::LoadScreen(int index) {
 
 bool Engine::LoadScreenNow(int index) {
     pendingScreen_ = -1;
+    // The first screen may do without the start-up's later pieces; no other one does.
+    if (currentScreen_ >= 0) FinishStartUpNow();
     auto builder = screens_.find(index);
     if (builder == screens_.end()) {
         log_.Error("There is no screen " + std::to_string(index));
@@ -99,8 +101,7 @@ void Engine::RunFrame() {
     deltaTime_ = platform_.FrameDelta() * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
-    // A store opened later takes its file once the first frame is on the screen.
-    if (frameCount_ > 1) store_->FinishOpening();
+    if (frameCount_ > 1 && platform_.FirstFrameShown()) ContinueStartUp();
 
     PollServices();
     scrollDrag_.Frame(input_, camera_, scene_, deltaTime_);
@@ -200,8 +201,34 @@ void Engine::PollServices() {
     }
 }
 
+void Engine::AfterFirstFrame(std::function<void()> work) {
+    afterFirstFrame_.push_back(std::move(work));
+}
+
+void Engine::FinishStartUpNow() {
+    while (!afterFirstFrame_.empty()) {
+        // Taken off first: a piece may give another.
+        const std::function<void()> work = std::move(afterFirstFrame_.front());
+        afterFirstFrame_.pop_front();
+        work();
+    }
+}
+
+void Engine::ContinueStartUp() {
+    // A store opened later takes its file first, so that the next start's snapshot holds only
+    // what the first screen read.
+    if (store_->Opening()) return store_->FinishOpening();
+    if (!afterFirstFrame_.empty()) {
+        const std::function<void()> work = std::move(afterFirstFrame_.front());
+        afterFirstFrame_.pop_front();
+        return work();
+    }
+    if (!platformStarted_) platformStarted_ = platform_.FinishStartUp();
+}
+
 bool Engine::IsIdle() const {
-    if (store_->Opening()) return false;
+    // The platform's own start-up keeps no loop awake: it goes on with whatever frames come.
+    if (store_->Opening() || !afterFirstFrame_.empty()) return false;
     if (pendingScreen_ >= 0 || routines_.HasTimedWaits() || tweens_.Active()) return false;
     if (scrollDrag_.Gliding()) return false;
     for (const Service& service : services_) {

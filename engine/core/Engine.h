@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +104,16 @@ public:
     int AddService(std::function<void()> poll, std::function<bool()> busy);
     void RemoveService(int id);
 
+    // Start-up work the first frame does without, such as reading what only later screens show.
+    // Once that frame is on the screen, the start-up goes on a piece a frame, so that none of
+    // the first screen's frames waits for all of it: the store opens its file, then each piece
+    // given here runs in turn, then the platform's own (Platform::FinishStartUp). Pieces given
+    // here all run before a second screen is built, and none if the game ends first.
+    void AfterFirstFrame(std::function<void()> work);
+    // Runs the pieces given to AfterFirstFrame that are left, now: for tools and tests that
+    // look at what they make before any frame.
+    void FinishStartUpNow();
+
     // Commits the store; at quit.
     void Shutdown();
 
@@ -115,6 +126,8 @@ private:
     void AdvanceEffects();
     void EndFrame();
     void PollServices();
+    // One piece of the start-up left once the first frame is on the screen.
+    void ContinueStartUp();
 
     struct Service {
         int id;
@@ -143,6 +156,8 @@ private:
     float deltaTime_ = 0;
     float timeScale_ = 1;
     long frameCount_ = 0;
+    std::deque<std::function<void()>> afterFirstFrame_;
+    bool platformStarted_ = false;
     std::vector<Service> services_;
     // AdvanceEffects' lists, kept so a frame allocates nothing for them.
     std::vector<Animation*> movingAnimations_;

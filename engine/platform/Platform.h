@@ -29,6 +29,12 @@ public:
     // Whether frames are shown at all (a headless run draws only on request).
     virtual bool Draws() const { return false; }
     virtual void Present(const DrawList& /*frame*/) {}
+    // Whether the first frame presented is surely on the screen by now.
+    virtual bool FirstFrameShown() const { return true; }
+    // Does one piece of the platform's own start-up that the first frame did without, such as
+    // opening the sound device; true once none is left. Called once a frame from when the
+    // first frame is on the screen until it says so.
+    virtual bool FinishStartUp() { return true; }
 
     // Decoded RGBA pixels, or nothing when the file cannot be read as an image.
     virtual std::optional<Texture> LoadImage(const std::filesystem::path& /*file*/) {

@@ -186,10 +186,26 @@ SdlPlatform::~SdlPlatform() {
     }
 }
 
-void SdlPlatform::OpenAudio() {
-    // Once the first frame is up and the game is between frames: the sound server is no reason
-    // to keep the first frame waiting.
-    if (audio_ && firstFrameLogged_) audio_->OpenDevice();
+bool SdlPlatform::FirstFrameShown() const {
+#ifdef __EMSCRIPTEN__
+    // A page shows what was drawn when the browser commits its next animation frame, after
+    // every callback of that frame has run: the first frame, drawn in main(), is surely on the
+    // screen only once the frame after it has been presented too.
+    return framesPresented_ >= 2;
+#else
+    return framesPresented_ >= 1;
+#endif
+}
+
+bool SdlPlatform::FinishStartUp() {
+    // A piece a frame: each waits on the GPU or the sound server. A sound played before then
+    // opens the device itself.
+    if (drawing_ && !drawing_->UsesCanvas()) {
+        drawing_->UseCanvas();
+        return false;
+    }
+    if (audio_) audio_->OpenDevice();
+    return true;
 }
 
 double SdlPlatform::Now() {
@@ -376,7 +392,6 @@ bool SdlPlatform::WaitForInput(double maxSeconds) {
     }
     // The time asleep is nobody's game time.
     clock_.Resume(Now());
-    OpenAudio();
     return arrived;
 }
 
@@ -388,16 +403,13 @@ void SdlPlatform::Present(const DrawList& frame) {
     // Only what changed is drawn and shown: nothing for a still frame.
     drawing_->ShowChanges(lastFrame_,
                           Letterbox::Fit(static_cast<float>(width), static_cast<float>(height)));
-    if (!firstFrameLogged_) {
-        firstFrameLogged_ = true;
+    if (++framesPresented_ == 1) {
         SDL_ShowWindow(window_);
         SDL_RendererInfo info;
         const std::string renderer = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
         log_.Info("First frame drawn " +
                   std::to_string(static_cast<int>(std::lround((Now() - openedAt_) * 1000))) +
                   " ms after start (" + renderer + " renderer)");
-    } else {
-        OpenAudio();
     }
     KeepPace();
 }

@@ -44,6 +44,9 @@ public:
     bool CloseRequested() const override { return closeRequested_; }
     bool Draws() const override { return drawing_ != nullptr; }
     void Present(const DrawList& frame) override;
+    bool FirstFrameShown() const override;
+    // The renderer's canvas, then the sound device, a frame apart.
+    bool FinishStartUp() override;
 
     std::optional<Texture> LoadImage(const std::filesystem::path& file) override;
     int LoadSound(const std::filesystem::path& file) override;
@@ -66,7 +69,6 @@ private:
     bool Matters(const SDL_Event& event);
     std::optional<Vec2> ToReference(float windowX, float windowY) const;
     void Redraw();
-    void OpenAudio();
     void KeepPace();
 
     Log& log_;
@@ -81,7 +83,7 @@ private:
     double framePeriod_ = 1.0 / 60;
     double lastPresent_ = 0;
     double openedAt_ = 0;
-    bool firstFrameLogged_ = false;
+    int framesPresented_ = 0;
     bool closeRequested_ = false;
     // The finger that came down first is the pointer until it lifts; others are ignored.
     int64_t pointerFinger_ = 0;

@@ -497,16 +497,7 @@ const std::vector<SDL_Rect>& SdlRenderer::DrawChanges(const DrawList& frame,
             SDL_DestroyTexture(canvas_);
             canvas_ = nullptr;
         }
-        if (!canvas_ && !canvasFailed_ && !drewFirstFrame_) {
-            // The first frame is drawn whole anyway: straight onto the back buffer, without
-            // waiting for a canvas and the program that copies it (a browser's slowest start).
-            // Draw leaves the damage invalid, so the next frame draws whole into a new canvas.
-            drewFirstFrame_ = true;
-            Draw(frame, area);
-            changed_.push_back(output);
-            return changed_;
-        }
-        if (!canvas_ && !canvasFailed_) {
+        if (!canvas_ && !canvasFailed_ && canvasWanted_) {
             canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
                                         SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight);
             canvasWidth_ = outputWidth;

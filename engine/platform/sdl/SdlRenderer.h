@@ -34,9 +34,14 @@ public:
     // that changed, for the caller to present: none when the frame shows what the last one did,
     // the whole output the first time, after Invalidate or when most of it changed. The
     // software renderer's output keeps its pixels from frame to frame; an accelerated one's
-    // back buffer does not, so that renderer draws into a canvas of its own, from the second
-    // frame on, and copies it whole onto the output when anything changed.
+    // back buffer does not, so that renderer draws into a canvas of its own, once UseCanvas
+    // asked for it, and copies it whole onto the output when anything changed; until then it
+    // draws every frame whole.
     const std::vector<SDL_Rect>& DrawChanges(const DrawList& frame, const Letterbox& area);
+    // Makes the canvas at the next frame. Making it waits on the GPU (a browser's slowest step
+    // of all), which the first frames on the screen do without.
+    void UseCanvas() { canvasWanted_ = true; }
+    bool UsesCanvas() const { return canvasWanted_; }
     // For a window's renderer: DrawChanges, then as much of the window shown again as the
     // renderer allows, nothing for a still frame.
     void ShowChanges(const DrawList& frame, const Letterbox& area);
@@ -118,7 +123,7 @@ private:
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     bool canvasFailed_ = false;
-    bool drewFirstFrame_ = false;
+    bool canvasWanted_ = false;
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
                                    int height);
     CopySubBuffer copySubBuffer_ = nullptr;
