@@ -37,7 +37,9 @@ bool GameRun::LoadContent(const std::filesystem::path& content,
                           const std::filesystem::path& levels) {
     engine::ContentLoader loader(engine_, content);
     const bool screens = loader.Load();
-    LevelContent(engine_, levels).Load();
+    // The main menu shows none of the levels: they are read once it is on the screen.
+    LevelContent(engine_, levels).AddTemplateAwaitingLevels();
+    engine_.AfterFirstFrame([&engine = engine_, levels] { LevelContent(engine, levels).Load(); });
     return screens;
 }
 

@@ -45,8 +45,9 @@ public:
     PurchaseService& Purchases() { return purchases_; }
     RemoteConfig& RemoteConfiguration() { return remoteConfig_; }
 
-    // The screens, templates and clips of `content`, then the levels of `levels`, which make
-    // the "Databases" template the first screen places. False when no screen could be read.
+    // The screens, templates and clips of `content`, and the "Databases" template the first
+    // screen places, which gets the levels of `levels` once that screen is on the screen
+    // (Engine::AfterFirstFrame). False when no screen could be read.
     bool LoadContent(const std::filesystem::path& content, const std::filesystem::path& levels);
 
 private:

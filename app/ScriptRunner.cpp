@@ -216,6 +216,8 @@ void ScriptRunner::AddBuiltInCommands() {
         }
         if (!hooks_.onSelect) return Wrong("select needs the game");
         return Step([this, level = line.words[0], picture = static_cast<int>(*picture)] {
+            // As a player gets there, through the level select, which has the levels.
+            engine_.FinishStartUpNow();
             return hooks_.onSelect(level, picture);
         });
     });

@@ -317,6 +317,8 @@ void Play(const fs::path& folder, const GameSettings& settings, int language, co
     if (!run.LoadContent(folder, folder) || !engine.LoadScreenNow(ScreenIndex(Screen::MainMenu))) {
         return;
     }
+    // The levels, which arranging looks at.
+    engine.FinishStartUpNow();
     if (tour.arrange) tour.arrange(engine);
     ScriptHooks hooks;
     hooks.onSelect = [](const std::string& level, int picture) {

@@ -205,7 +205,7 @@ int RunGame(const CommandLine& line, engine::Log& log, engine::Platform& platfor
     engine.GetRandom().Seed(stillframe::StartSeed(line));
     // Before the first screen, whose look and motion already follow it.
     run.Session().SetWish(stillframe::ReadBrowserWish());
-    // The levels make the "Databases" template that the first screen places.
+    // With the "Databases" template that the first screen places.
     const bool contentLoaded = run.LoadContent(line.content, line.content);
     stillframe::MarkStartStage("content");
     if (!contentLoaded ||

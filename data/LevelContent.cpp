@@ -585,13 +585,27 @@ void LevelContent::CheckAcrossLevels(const std::vector<size_t>& byName) {
 }
 
 void LevelContent::AddTemplate() {
-    auto records = std::make_shared<SingleDatabases::Records>();
-    records->reserve(levels_.size());
+    SingleDatabases::Records records;
+    records.reserve(levels_.size());
     for (const Level& level : levels_)
-        records->push_back(level.record);
+        records.push_back(level.record);
+    engine::GameObject* placed = engine_.GetAssets().FindTemplate(kTemplateName);
+    auto* awaiting = placed ? placed->GetComponent<SingleDatabases>() : nullptr;
+    if (awaiting && awaiting->AwaitsLevels()) {
+        awaiting->GiveLevels(std::move(records), engine_.GetScene());
+        return;
+    }
+    AddTemplate(std::make_unique<SingleDatabases>(std::move(records)));
+}
+
+void LevelContent::AddTemplateAwaitingLevels() {
+    AddTemplate(std::make_unique<SingleDatabases>());
+}
+
+void LevelContent::AddTemplate(std::unique_ptr<SingleDatabases> controller) {
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
-    root->Attach(std::make_unique<SingleDatabases>(std::move(records)));
+    root->Attach(std::move(controller));
     engine::Assets& assets = engine_.GetAssets();
     if (assets.FindTemplate(kTemplateName)) {
         errors_->Add(file_, "",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/LevelRecord.h"
+#include "data/SingleDatabases.h"
 #include "engine/content/ContentErrors.h"
 
 namespace engine {
@@ -61,8 +62,12 @@ public:
     LevelContent& operator=(const LevelContent&) = delete;
 
     // Adds the template even when levels.json cannot be read, without levels then, so that the
-    // screens still build and the one fault is told once.
+    // screens still build and the one fault is told once. When the template is there already,
+    // awaiting its levels, they go to it and to the copy the main menu placed.
     void Load();
+    // The template now, awaiting the levels that Load reads later: for a first screen that
+    // shows none of them.
+    void AddTemplateAwaitingLevels();
 
     const engine::ContentErrors& Errors() const { return *errors_; }
 
@@ -93,6 +98,7 @@ private:
     std::vector<size_t> ByName() const;
     void CheckAcrossLevels(const std::vector<size_t>& byName);
     void AddTemplate();
+    void AddTemplate(std::unique_ptr<SingleDatabases> controller);
 
     engine::Engine& engine_;
     std::filesystem::path folder_;

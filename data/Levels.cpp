@@ -1,6 +1,7 @@
 #include "data/Levels.h"
 
 #include "data/LevelContent.h"
+#include "data/SingleDatabases.h"
 #include "engine/core/Engine.h"
 
 namespace stillframe {
@@ -14,6 +15,11 @@ Levels Levels::Current() {
 LevelDatabase* Levels::Find(std::string_view name) const {
     engine::GameObject* level = databases_ ? databases_->FindChild(name) : nullptr;
     return level ? level->GetComponent<LevelDatabase>() : nullptr;
+}
+
+bool Levels::Awaited() const {
+    const auto* controller = databases_ ? databases_->GetComponent<SingleDatabases>() : nullptr;
+    return controller && controller->AwaitsLevels();
 }
 
 LevelDatabase* Levels::First() const {

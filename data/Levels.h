@@ -22,6 +22,8 @@ public:
 
     // The database object itself, or null before the main menu has placed it.
     engine::GameObject* Object() const { return databases_; }
+    // Placed, but its levels are not read yet (they are once the main menu is on the screen).
+    bool Awaited() const;
     LevelDatabase* Find(std::string_view name) const;
     // The level the screens start from and take the interface texts from.
     LevelDatabase* First() const;

@@ -10,14 +10,28 @@ const engine::BehaviourClass& SingleDatabases::Class() {
     return kClass;
 }
 
-SingleDatabases::SingleDatabases(std::shared_ptr<const Records> levels)
-    : levels_(std::move(levels)) {}
+SingleDatabases::SingleDatabases() : shelf_(std::make_shared<Shelf>()) {}
+
+SingleDatabases::SingleDatabases(Records levels)
+    : shelf_(std::make_shared<Shelf>(Shelf{std::move(levels), true})) {}
 
 std::unique_ptr<engine::Component> SingleDatabases::Clone() const {
-    auto copy = std::make_unique<SingleDatabases>(levels_);
+    auto copy = std::make_unique<SingleDatabases>();
+    copy->shelf_ = shelf_;
     copy->ShareFields(*this);
     copy->SetEnabled(Enabled());
     return copy;
+}
+
+void SingleDatabases::GiveLevels(Records levels, engine::Scene& scene) {
+    shelf_->levels = std::move(levels);
+    shelf_->filled = true;
+    scene.ForEachObject([&](engine::GameObject& object) {
+        for (const auto& component : object.Components()) {
+            auto* controller = dynamic_cast<SingleDatabases*>(component.get());
+            if (controller && controller->shelf_ == shelf_) controller->MakeLevelDatabases();
+        }
+    });
 }
 
 void SingleDatabases::Awake() {
@@ -31,11 +45,15 @@ void SingleDatabases::Awake() {
         scene.Destroy(Object());
         return;
     }
+    MakeLevelDatabases();
+}
+
+void SingleDatabases::MakeLevelDatabases() {
+    if (!live_ || madeLevels_ || !shelf_->filled || Object().IsDestroyed()) return;
+    madeLevels_ = true;
     // Each wakes as it joins, in order, and runs its set-up against the store.
-    if (levels_) {
-        for (const auto& level : *levels_)
-            Object().CreateChild(level->name).Attach(std::make_unique<LevelDatabase>(level));
-    }
+    for (const auto& level : shelf_->levels)
+        Object().CreateChild(level->name).Attach(std::make_unique<LevelDatabase>(level));
 }
 
 void SingleDatabases::OnDestroy() {

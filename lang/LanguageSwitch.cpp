@@ -119,21 +119,35 @@ void LanguageSwitch::SetUp() {
     quitPopup = FindMenuObject("QuitPopup/QuitPanel");
     updatePopup = FindMenuObject("UpdatePopup/UpdatePanel");
 
-    engine::KeyValueStore& store = engine::Engine::Current().Store();
-    LevelDatabase* first = Levels(CurrentScene()).First();
-    if (!store.HasKey(Keys::kLanguage)) {
-        if (first && !first->LanguageNames().empty()) {
-            // Stored as a text on purpose: the integer read of it gives English until the
-            // player picks a language, and the key's presence keeps this from running again.
-            languageName = first->LanguageNames().front();
-            store.SetString(Keys::kLanguage, languageName);
+    if (!engine::Engine::Current().Store().HasKey(Keys::kLanguage)) {
+        if (Levels(CurrentScene()).Awaited()) {
+            StartRoutine(StoreNewPlayersLanguageLater());
         } else {
-            engine::Engine::Current().GetLog().Error(
-                "Databases/Level_1_: no first level, so no language is stored for a new player");
+            StoreNewPlayersLanguage();
         }
     }
     RefreshLanguage();
     ShowCurrentLanguage();
+}
+
+void LanguageSwitch::StoreNewPlayersLanguage() {
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    if (store.HasKey(Keys::kLanguage)) return;
+    LevelDatabase* first = Levels(CurrentScene()).First();
+    if (first && !first->LanguageNames().empty()) {
+        // Stored as a text on purpose: the integer read of it gives English until the player
+        // picks a language, and the key's presence keeps this from running again.
+        languageName = first->LanguageNames().front();
+        store.SetString(Keys::kLanguage, languageName);
+    } else {
+        engine::Engine::Current().GetLog().Error(
+            "Databases/Level_1_: no first level, so no language is stored for a new player");
+    }
+}
+
+engine::Routine LanguageSwitch::StoreNewPlayersLanguageLater() {
+    co_await engine::WaitUntil{[] { return !Levels::Current().Awaited(); }};
+    StoreNewPlayersLanguage();
 }
 
 void LanguageSwitch::RefreshLanguage() {

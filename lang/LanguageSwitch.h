@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/BehaviourRegistry.h"
 #include "engine/core/Sprite.h"
+#include "engine/routine/Routine.h"
 
 namespace stillframe {
 
@@ -54,6 +55,9 @@ protected:
 private:
     // The creation steps, run again by every language handler.
     void SetUp();
+    // For a new player, from the first level: at once, or when the levels are read.
+    void StoreNewPlayersLanguage();
+    engine::Routine StoreNewPlayersLanguageLater();
     void ChooseLanguage(int language);
 };
 

@@ -150,23 +150,31 @@ TEST_F(ValidateTest, SettingsFaultsNeverShowTheAdvertisingKey) {
     }
 }
 
-TEST_F(ValidateTest, HeadlessRunStartsWithTheLevelsInPlace) {
-    const fs::path dump = base / "start.json";
+// The main menu shows none of the levels, so its first frame does without them: they are read
+// once that frame is on the screen.
+TEST_F(ValidateTest, HeadlessRunReadsTheLevelsOnceTheFirstFrameIsShown) {
+    const fs::path atStart = base / "start.json";
+    const fs::path later = base / "later.json";
     const fs::path script = base / "start.txt";
-    std::ofstream(script) << "dump " << dump.string() << "\nquit\n";
+    std::ofstream(script) << "dump " << atStart.string() << "\nwait 0.1\ndump " << later.string()
+                          << "\nquit\n";
     std::vector<std::string> lines;
     ASSERT_EQ(Run("--headless --content " + Quoted(kFixtures / "levels-basic") + " --script " +
                       Quoted(script) + " --data-dir " + Quoted(base / "data"),
                   lines),
               0)
         << ::testing::PrintToString(lines);
-    const nlohmann::json start = nlohmann::json::parse(std::ifstream(dump));
-    std::vector<std::string> paths;
-    for (const auto& object : start["objects"]) {
-        const std::string path = object["path"];
-        if (path.starts_with("Databases")) paths.push_back(path);
-    }
-    EXPECT_EQ(paths,
+    const auto databasesIn = [](const fs::path& dump) {
+        std::vector<std::string> paths;
+        const nlohmann::json document = nlohmann::json::parse(std::ifstream(dump));
+        for (const auto& object : document["objects"]) {
+            const std::string path = object["path"];
+            if (path.starts_with("Databases")) paths.push_back(path);
+        }
+        return paths;
+    };
+    EXPECT_EQ(databasesIn(atStart), std::vector<std::string>{"Databases"});
+    EXPECT_EQ(databasesIn(later),
               (std::vector<std::string>{"Databases", "Databases/Level_1_", "Databases/Level_2_"}));
 }
 

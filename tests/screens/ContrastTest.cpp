@@ -69,6 +69,8 @@ protected:
         if (prepare) prepare(game.Store());
         if (highContrast) game.Store().SetInt(Keys::kHighContrast, 1);
         ASSERT_TRUE(game.LoadScreenNow(0));
+        // The levels, which arranging looks at.
+        game.FinishStartUpNow();
         if (arrange) arrange(run);
         ScriptHooks hooks;
         hooks.onSelect = [](const std::string& level, int picture) {
