@@ -122,11 +122,13 @@ Module.stillframeLaterFiles = (function () {
     };
   });
 
-  // The page's first-frame hook runs first; the fetching starts behind it.
-  var shown = Module.onFirstFrame;
+  // The page's first-frame hook runs first. The fetching starts once the browser has put that
+  // frame on the screen, which it does when its next animation frame has run, so that the
+  // frame waits for none of it.
+  var drawn = Module.onFirstFrame;
   Module.onFirstFrame = function () {
-    if (shown) shown.apply(this, arguments);
-    files.start();
+    if (drawn) drawn.apply(this, arguments);
+    requestAnimationFrame(function () { setTimeout(files.start, 0); });
   };
   return files;
 })();
