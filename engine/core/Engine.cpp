@@ -206,24 +206,23 @@ void Engine::AfterFirstFrame(std::function<void()> work) {
 }
 
 void Engine::FinishStartUpNow() {
-    while (!afterFirstFrame_.empty()) {
-        // Taken off first: a piece may give another.
-        const std::function<void()> work = std::move(afterFirstFrame_.front());
-        afterFirstFrame_.pop_front();
-        work();
-    }
+    while (!afterFirstFrame_.empty())
+        RunNextAfterFirstFrame();
 }
 
 void Engine::ContinueStartUp() {
     // A store opened later takes its file first, so that the next start's snapshot holds only
     // what the first screen read.
     if (store_->Opening()) return store_->FinishOpening();
-    if (!afterFirstFrame_.empty()) {
-        const std::function<void()> work = std::move(afterFirstFrame_.front());
-        afterFirstFrame_.pop_front();
-        return work();
-    }
+    if (!afterFirstFrame_.empty()) return RunNextAfterFirstFrame();
     if (!platformStarted_) platformStarted_ = platform_.FinishStartUp();
+}
+
+void Engine::RunNextAfterFirstFrame() {
+    // Taken off first: a piece may give another.
+    const std::function<void()> work = std::move(afterFirstFrame_.front());
+    afterFirstFrame_.pop_front();
+    work();
 }
 
 bool Engine::IsIdle() const {

@@ -128,6 +128,7 @@ private:
     void PollServices();
     // One piece of the start-up left once the first frame is on the screen.
     void ContinueStartUp();
+    void RunNextAfterFirstFrame();
 
     struct Service {
         int id;
