@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lean web build against bench/floor built for the browser, in one run: game.wasm gzipped
 # and brotli'd, everything a first visit fetches before the first frame (gzip, as a server
-# would send it), and page load to first frame in headless Chromium, game and floor alternating
+# would send it), and page load to the first frame on the screen in headless Chromium (and to
+# when it was drawn, which is earlier: bench/web/first-frame.js), game and floor alternating
 # for RUNS pairs (medians, and the median of each pair's ratio); then when each stage of the
 # game's start was reached (medians, ms after the page opened), which tells where the time
 # before the first frame goes, and of each stage the time V8 spent compiling the game's wasm as
@@ -56,8 +57,8 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf "%-36s %10s %10s %7s\n" "web (KB, ms)" "game" "floor" "ratio"
-row() { printf "%-36s %10s %10s %7s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
+printf "%-46s %10s %10s %7s\n" "web (KB, ms)" "game" "floor" "ratio"
+row() { printf "%-46s %10s %10s %7s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")"; }
 row "game.wasm gzip KB" "$(kb "$(gz $dist/game.wasm)")" "$(kb "$(gz $floor/floor.wasm)")"
 row "game.wasm brotli KB" "$(kb "$(br $dist/game.wasm)")" "$(kb "$(br $floor/floor.wasm)")"
 game_first=$(fetched $dist/index.html $dist/game.js $dist/game.wasm $dist/game.data)
@@ -67,16 +68,21 @@ later=$(find $dist/content -type f -print0 | xargs -0 cat | wc -c)
 echo "pictures and sounds fetched after the first frame: $(kb "$later") KB in $(find $dist/content -type f | wc -l) files"
 
 first_frame() { NODE_PATH="$modules/node_modules" node bench/web/first-frame.js "$1" 1; }
-game_ms=() floor_ms=() lean_ms=() game_runs=()
-first_ms() { node -e 'console.log(JSON.parse(process.argv[1]).first)' "$1"; }
+game_ms=() floor_ms=() lean_ms=() game_runs=() game_drawn=() floor_drawn=()
+field() { node -e 'console.log(JSON.parse(process.argv[1])[process.argv[2]])' "$1" "$2"; }
 for ((run = 0; run < runs; ++run)); do
     game_runs+=("$(first_frame "$dist")")
-    game_ms+=("$(first_ms "${game_runs[-1]}")")
-    floor_ms+=("$(first_ms "$(first_frame "$floor")")")
-    lean_ms+=("$(first_ms "$(first_frame "$lean_floor")")")
+    game_ms+=("$(field "${game_runs[-1]}" first)")
+    game_drawn+=("$(field "${game_runs[-1]}" drawn)")
+    floor_run=$(first_frame "$floor")
+    floor_ms+=("$(field "$floor_run" first)")
+    floor_drawn+=("$(field "$floor_run" drawn)")
+    lean_ms+=("$(field "$(first_frame "$lean_floor")" first)")
 done
 game_median=$(printf '%s\n' "${game_ms[@]}" | median)
-row "first frame ms (median of $runs)" "$game_median" "$(printf '%s\n' "${floor_ms[@]}" | median)"
+row "first frame on the screen ms (median of $runs)" "$game_median" "$(printf '%s\n' "${floor_ms[@]}" | median)"
+row "  drawn, not yet on the screen" "$(printf '%s\n' "${game_drawn[@]}" | median)" \
+    "$(printf '%s\n' "${floor_drawn[@]}" | median)"
 row "  against the floor with lean WebGL" "$game_median" "$(printf '%s\n' "${lean_ms[@]}" | median)"
 # Each game run against the floor run beside it, so that the machine's drift over the runs
 # falls out of the ratio.
@@ -96,7 +102,7 @@ printf '%s\n' "${game_runs[@]}" | node -e '
         const sorted = values.slice().sort((a, b) => a - b), middle = sorted.length >> 1;
         return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
     };
-    const names = [...new Set(Object.keys(runs[0].stages).concat(["first frame"]))];
+    const names = [...new Set(Object.keys(runs[0].stages).concat(["on the screen"]))];
     const at = names.map((name) => [name, median(runs.map((run) =>
         name in run.stages ? run.stages[name] : run.first))]).sort((a, b) => a[1] - b[1]);
     let before = 0;

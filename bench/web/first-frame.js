@@ -2,7 +2,7 @@
 // viewport, in a fresh profile as a first visit is; with the stages of the start the game marks
 // on the page's timeline (app/WebLoop.h), when the first frame was drawn, and when the browser
 // had game.wasm and game.data in hand. One JSON line per run:
-// {"first": ms, "stages": {"main": ms, ..., "first frame drawn": ms}}.
+// {"first": ms, "drawn": ms, "stages": {"main": ms, ...}}.
 //
 // node first-frame.js DIST RUNS
 'use strict';
@@ -50,8 +50,7 @@ async function oneRun(origin) {
           stages[mark.name.slice('stillframe:'.length)] = Math.round(mark.startTime);
         }
       }
-      stages['first frame drawn'] = Module.firstFrameMs;
-      return { first: window.firstFrameShownMs, stages };
+      return { first: window.firstFrameShownMs, drawn: Module.firstFrameMs, stages };
     });
   } finally {
     await close();
