@@ -101,7 +101,7 @@ void Engine::RunFrame() {
     deltaTime_ = platform_.FrameDelta() * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
-    if (frameCount_ > 1 && platform_.FirstFrameShown()) ContinueStartUp();
+    if (FirstFrameShown()) ContinueStartUp();
 
     PollServices();
     scrollDrag_.Frame(input_, camera_, scene_, deltaTime_);
@@ -215,7 +215,13 @@ void Engine::ContinueStartUp() {
     // what the first screen read.
     if (store_->Opening()) return store_->FinishOpening();
     if (!afterFirstFrame_.empty()) return RunNextAfterFirstFrame();
-    if (!platformStarted_) platformStarted_ = platform_.FinishStartUp();
+    // Opening the sound device holds up its frame more than any other piece (85 ms in a
+    // page): not while the first screen's entrance moves.
+    if (NothingMoves() && platform_.StartUpLeft()) platform_.ContinueStartUp();
+}
+
+bool Engine::FirstFrameShown() const {
+    return frameCount_ > 1 && platform_.FirstFrameShown();
 }
 
 void Engine::RunNextAfterFirstFrame() {
@@ -226,8 +232,13 @@ void Engine::RunNextAfterFirstFrame() {
 }
 
 bool Engine::IsIdle() const {
-    // The platform's own start-up keeps no loop awake: it goes on with whatever frames come.
     if (store_->Opening() || !afterFirstFrame_.empty()) return false;
+    // The platform's pieces wait for a still frame, which they then keep coming until done.
+    if (FirstFrameShown() && platform_.StartUpLeft()) return false;
+    return NothingMoves();
+}
+
+bool Engine::NothingMoves() const {
     if (pendingScreen_ >= 0 || routines_.HasTimedWaits() || tweens_.Active()) return false;
     if (scrollDrag_.Gliding()) return false;
     for (const Service& service : services_) {

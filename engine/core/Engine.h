@@ -107,8 +107,9 @@ public:
     // Start-up work the first frame does without, such as reading what only later screens show.
     // Once that frame is on the screen, the start-up goes on a piece a frame, so that none of
     // the first screen's frames waits for all of it: the store opens its file, then each piece
-    // given here runs in turn, then the platform's own (Platform::FinishStartUp). Pieces given
-    // here all run before a second screen is built, and none if the game ends first.
+    // given here runs in turn, then, once nothing moves, the platform's own
+    // (Platform::ContinueStartUp). Pieces given here all run before a second screen is built,
+    // and none if the game ends first.
     void AfterFirstFrame(std::function<void()> work);
     // Runs the pieces given to AfterFirstFrame that are left, now: for tools and tests that
     // look at what they make before any frame.
@@ -129,6 +130,9 @@ private:
     // One piece of the start-up left once the first frame is on the screen.
     void ContinueStartUp();
     void RunNextAfterFirstFrame();
+    bool FirstFrameShown() const;
+    // No clip, particle, tween, timed wait, drag, busy service or screen change pending.
+    bool NothingMoves() const;
 
     struct Service {
         int id;
@@ -158,7 +162,6 @@ private:
     float timeScale_ = 1;
     long frameCount_ = 0;
     std::deque<std::function<void()>> afterFirstFrame_;
-    bool platformStarted_ = false;
     std::vector<Service> services_;
     // AdvanceEffects' lists, kept so a frame allocates nothing for them.
     std::vector<Animation*> movingAnimations_;

@@ -31,10 +31,10 @@ public:
     virtual void Present(const DrawList& /*frame*/) {}
     // Whether the first frame presented is surely on the screen by now.
     virtual bool FirstFrameShown() const { return true; }
-    // Does one piece of the platform's own start-up that the first frame did without, such as
-    // opening the sound device; true once none is left. Called once a frame from when the
-    // first frame is on the screen until it says so.
-    virtual bool FinishStartUp() { return true; }
+    // The platform's own start-up that the first frame did without, such as opening the sound
+    // device: whether any of it is left, and one piece of it (the engine's, once a frame).
+    virtual bool StartUpLeft() const { return false; }
+    virtual void ContinueStartUp() {}
 
     // Decoded RGBA pixels, or nothing when the file cannot be read as an image.
     virtual std::optional<Texture> LoadImage(const std::filesystem::path& /*file*/) {

@@ -15,7 +15,8 @@ namespace {
 class PagePlatform : public engine::HeadlessPlatform {
 public:
     bool FirstFrameShown() const override { return shown; }
-    bool FinishStartUp() override { return ++piecesDone == 2; }
+    bool StartUpLeft() const override { return piecesDone < 2; }
+    void ContinueStartUp() override { ++piecesDone; }
 
     bool shown = false;
     int piecesDone = 0;
@@ -40,7 +41,7 @@ protected:
     PagePlatform* pagePlatform = nullptr;
 };
 
-TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTheLevelsAndThePlatformFrameByFrame) {
+TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTheLevelsAndOnceStillThePlatform) {
     ASSERT_NO_FATAL_FAILURE(StartAsAPage());
     Frames(3);
     EXPECT_TRUE(game->Store().Opening());
@@ -55,9 +56,17 @@ TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTheLevelsAndThePlatfor
     EXPECT_FALSE(LevelsRead());
     game->RunFrame();
     ASSERT_TRUE(LevelsRead());
-    EXPECT_EQ(pagePlatform->piecesDone, 0);
+    // The platform's pieces wait until the menu's entrance has stopped moving, then keep the
+    // loop awake until they are done.
     Frames(3);
+    EXPECT_EQ(pagePlatform->piecesDone, 0);
+    while (pagePlatform->piecesDone < 2 && game->FrameCount() < 1000) {
+        EXPECT_FALSE(game->IsIdle());
+        game->RunFrame();
+    }
     EXPECT_EQ(pagePlatform->piecesDone, 2);
+    game->RunFrame();
+    EXPECT_TRUE(game->IsIdle());
 
     // What the menu's first frame did without is all there: the levels' databases with their
     // set-up in the store, and a new player's language from the first level.

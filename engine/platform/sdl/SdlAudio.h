@@ -24,6 +24,7 @@ public:
 
     // Opens the sound device, if it is not open yet. Playing opens it too.
     void OpenDevice();
+    bool TriedDevice() const { return tried_; }
     // An id for Play, or -1 when the file is no WAV file. One whose sound turns out damaged is
     // an error on the log when it first plays, and silent.
     int Load(const std::filesystem::path& file);

@@ -197,15 +197,15 @@ bool SdlPlatform::FirstFrameShown() const {
 #endif
 }
 
-bool SdlPlatform::FinishStartUp() {
+bool SdlPlatform::StartUpLeft() const {
+    return (drawing_ && !drawing_->UsesCanvas()) || (audio_ && !audio_->TriedDevice());
+}
+
+void SdlPlatform::ContinueStartUp() {
     // A piece a frame: each waits on the GPU or the sound server. A sound played before then
     // opens the device itself.
-    if (drawing_ && !drawing_->UsesCanvas()) {
-        drawing_->UseCanvas();
-        return false;
-    }
+    if (drawing_ && !drawing_->UsesCanvas()) return drawing_->UseCanvas();
     if (audio_) audio_->OpenDevice();
-    return true;
 }
 
 double SdlPlatform::Now() {

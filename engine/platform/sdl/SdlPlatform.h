@@ -46,7 +46,8 @@ public:
     void Present(const DrawList& frame) override;
     bool FirstFrameShown() const override;
     // The renderer's canvas, then the sound device, a frame apart.
-    bool FinishStartUp() override;
+    bool StartUpLeft() const override;
+    void ContinueStartUp() override;
 
     std::optional<Texture> LoadImage(const std::filesystem::path& file) override;
     int LoadSound(const std::filesystem::path& file) override;
