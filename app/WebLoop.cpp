@@ -30,6 +30,7 @@ struct LoopState {
     std::optional<engine::FrameLoop> loop;
     bool sleeping = false;
     bool drewFirstFrame = false;
+    bool skipNextStep = false;
     bool stopped = false;
 };
 
@@ -50,6 +51,10 @@ void Step(void* argument) {
     engine::FrameLoop& loop = *state.loop;
     engine::Platform& platform = engine.GetPlatform();
     if (loop.Ending()) return Stop(state);
+    if (state.skipNextStep) {
+        state.skipNextStep = false;
+        return;
+    }
     // Asleep, a step only looks for input: with a zero wait this returns at once, and it
     // keeps the time asleep out of the game's clock as the native sleep does.
     if (state.sleeping) {
@@ -82,8 +87,11 @@ void WebLoop::Run(engine::Engine& engine) {
     state.loop.emplace(engine);
     KeepStackFrom(emscripten_stack_get_current());
     // The first frame now, as the native loop draws it, rather than at the browser's next
-    // animation frame.
+    // animation frame. The browser shows it when it commits that animation frame, after its
+    // callbacks: a frame drawn there would be drawn over it unseen, and the GPU would draw the
+    // menu twice before the player saw it once, so that one is let pass.
     Step(&state);
+    state.skipNextStep = true;
     // 0 frames per second: the browser's animation frames set the pace.
     if (!state.stopped) emscripten_set_main_loop_arg(Step, &state, 0, 0);
     LeaveMainNext();
