@@ -1,12 +1,13 @@
 #include "data/LevelContent.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "data/LevelChecks.h"
 #include "data/LevelDatabase.h"
+#include "data/PlainLevelReader.h"
 #include "data/SingleDatabases.h"
 #include "data/TextTable.h"
 #include "engine/base/FileBytes.h"
@@ -24,15 +25,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr struct {
-    const char* key;
-    int LevelRecord::*value;
-} kIntegers[] = {{"howManyQuizSolvedNeedToUnlock", &LevelRecord::titlesToUnlock},
-                 {"startHints", &LevelRecord::startHints},
-                 {"rewardHints", &LevelRecord::rewardHints},
-                 {"hintAddOneLetter", &LevelRecord::revealLetterCost},
-                 {"hintSolvePics", &LevelRecord::solveTitleCost}};
-
 std::string Quoted(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
@@ -40,44 +32,44 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-// One level's entry while it is read: its keys, and where its faults are told.
+// Where a level's faults are told, and what the pictures read later need (null when they are
+// read now).
 struct LevelReading {
-    engine::JsonFields& fields;
     engine::ContentErrors& errors;
     const std::string& file;
     const std::string& where;
-    // What the pictures read later need; null when they are read now.
     const std::shared_ptr<const LevelContent::PictureSource>& pictures;
 
+    void Error(std::string message) { errors.Add(file, where, std::move(message)); }
+    void KeyError(std::string_view key, std::string message) {
+        Error(Quoted(key) + " " + std::move(message));
+    }
     void EntryError(std::string_view list, size_t index, std::string message) {
         errors.Add(file, where + ", " + std::string(list) + " " + std::to_string(index + 1),
                    std::move(message));
     }
 };
 
-// A required list of texts; nothing after an error line when it is absent or not texts.
-std::optional<std::vector<std::string>> RequiredTexts(LevelReading& level, std::string_view key) {
-    std::vector<std::string> texts;
-    if (level.fields.Read(key, texts)) return texts;
-    if (!level.fields.Has(key)) level.fields.Error("needs " + Quoted(key));
-    return std::nullopt;
+const LevelRecord::Texts& OrNone(const std::optional<LevelRecord::Texts>& texts) {
+    static const LevelRecord::Texts kNone;
+    return texts ? *texts : kNone;
 }
 
 // One text per language, padded so that a lookup at any language index finds one.
-std::vector<std::string> PerLanguage(LevelReading& level, std::string_view key,
-                                     const std::optional<std::vector<std::string>>& texts,
-                                     const std::string& filler) {
-    std::vector<std::string> padded = texts.value_or(std::vector<std::string>{});
+LevelRecord::Texts PerLanguage(LevelReading& level, std::string_view key,
+                               const std::optional<LevelRecord::Texts>& texts,
+                               const std::string& filler) {
+    LevelRecord::Texts padded = texts.value_or(LevelRecord::Texts{});
     if (texts && padded.size() < kLanguageCount) {
-        level.fields.KeyError(key, "has " + std::to_string(padded.size()) + " entries; it needs " +
-                                       std::to_string(kLanguageCount) + ", one per language");
+        level.KeyError(key, "has " + std::to_string(padded.size()) + " entries; it needs " +
+                                std::to_string(kLanguageCount) + ", one per language");
     }
     if (padded.size() < kLanguageCount) padded.resize(kLanguageCount, filler);
     return padded;
 }
 
 void CheckTitles(LevelReading& level, std::string_view key,
-                 const std::optional<std::vector<std::string>>& titles) {
+                 const std::optional<LevelRecord::Texts>& titles) {
     if (!titles) return;
     for (size_t i = 0; i < titles->size(); ++i) {
         for (std::string& problem : LevelChecks::TitleProblems((*titles)[i]))
@@ -87,12 +79,44 @@ void CheckTitles(LevelReading& level, std::string_view key,
 
 // Names the level select and the language switch show, as authored (not padded).
 void CheckShownTexts(LevelReading& level, std::string_view key,
-                     const std::optional<std::vector<std::string>>& texts) {
+                     const std::optional<LevelRecord::Texts>& texts) {
     if (!texts) return;
     for (size_t i = 0; i < texts->size(); ++i) {
         std::string problem = LevelChecks::ControlCharacterProblem((*texts)[i]);
         if (!problem.empty()) level.EntryError(key, i, std::move(problem));
     }
+}
+
+// An entry's keys from its tree, each of its kind; a key of the wrong kind, a required one
+// missing, a number out of range or a key not known is one error line.
+LevelEntry GatherEntry(engine::JsonFields& fields) {
+    LevelEntry entry;
+    fields.Get(LevelEntryKeys::kName);
+    for (const LevelEntryKeys::TextsKey& texts : LevelEntryKeys::kTexts) {
+        LevelEntry::Texts read;
+        if (fields.Read(texts.key, read)) {
+            entry.*texts.entry = std::move(read);
+        } else if (texts.required && !fields.Has(texts.key)) {
+            fields.Error("needs " + Quoted(texts.key));
+        }
+    }
+    for (const LevelEntryKeys::NumberKey& number : LevelEntryKeys::kNumbers) {
+        const LevelChecks::NumberRange range = LevelChecks::RangeOf(number.key);
+        int value = 0;
+        if (fields.Read(number.key, value, range.min, range.max)) entry.*number.entry = value;
+    }
+    if (const nlohmann::json* solved = fields.Get(LevelEntryKeys::kSolved)) {
+        const bool flags =
+            solved->is_array() && std::all_of(solved->begin(), solved->end(),
+                                              [](const Json& flag) { return flag.is_boolean(); });
+        if (flags) {
+            entry.solved = solved->get<std::vector<bool>>();
+        } else {
+            fields.KeyError(LevelEntryKeys::kSolved, "should be a list of true or false");
+        }
+    }
+    fields.ReportUnknownKeys();
+    return entry;
 }
 
 // Where a picture's file is read for the game: when its size is first needed, which is when it
@@ -155,57 +179,50 @@ std::shared_ptr<const engine::Sprite> AddDeferredPicture(
 // not hold a sprite and a texture for every title.
 enum class MadeWhen { Loaded, Asked };
 
-// A picture's path as the record keeps it: "" when the picture cannot be had, with the reason
-// told. Read now, the file is checked, its size read and its sprite added at once; for the game
-// only what the path itself tells is checked here.
-std::string CheckedPicture(LevelReading& level, engine::Engine& engine,
+// Why the picture cannot be had, or "" when it can. Read now, the file is checked, its size read
+// and its sprite added at once; for the game only what the path itself tells is checked here.
+std::string PictureProblem(LevelReading& level, engine::Engine& engine,
                            const std::filesystem::path& folder, const std::string& path,
-                           MadeWhen made, std::string& problem) {
+                           MadeWhen made) {
     const bool readNow = !level.pictures;
     // Checked before anything touches the file: a path out of the folder is never opened.
-    problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
-                      : LevelChecks::PicturePathShapeProblem(path);
-    if (!problem.empty()) return {};
+    std::string problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
+                                  : LevelChecks::PicturePathShapeProblem(path);
+    if (!problem.empty()) return problem;
     // Nothing is looked up for a sprite made later: ten thousand levels' lookups in a table
     // of their own size are felt at start.
-    if (!readNow && made == MadeWhen::Asked) return path;
+    if (!readNow && made == MadeWhen::Asked) return {};
     engine::Assets& assets = engine.GetAssets();
-    if (assets.FindSprite(path)) return path;
+    if (assets.FindSprite(path)) return {};
     if (!readNow) {
         AddDeferredPicture(assets, level.pictures, path);
-        return path;
+        return {};
     }
     std::error_code code;
     const std::filesystem::path file = folder / path;
-    if (!std::filesystem::is_regular_file(file, code)) {
-        problem = Quoted(path) + " is missing";
-        return {};
-    }
+    if (!std::filesystem::is_regular_file(file, code)) return Quoted(path) + " is missing";
     std::shared_ptr<engine::Texture> texture =
         engine::MediaLoader::ReadTexture(engine.GetPlatform(), file, path);
-    if (!texture) {
-        problem = Quoted(path) + " cannot be read as a picture";
-        return {};
-    }
+    if (!texture) return Quoted(path) + " cannot be read as a picture";
     engine::Sprite sprite{path, texture, {}, true};
     sprite.rect = sprite.Area();
     assets.AddSprite(std::make_shared<const engine::Sprite>(std::move(sprite)));
     assets.AddTexture(std::move(texture));
-    return path;
+    return {};
 }
 
-// The pictures' paths, in order, with "" where a picture cannot be had.
+// The pictures' paths, in order, each made "" where its picture cannot be had, with the reason
+// told.
 std::vector<std::string> CheckedPictures(LevelReading& level, engine::Engine& engine,
                                          const std::filesystem::path& folder, std::string_view key,
-                                         const std::vector<std::string>& paths, MadeWhen made) {
-    std::vector<std::string> kept;
-    kept.reserve(paths.size());
+                                         std::vector<std::string> paths, MadeWhen made) {
     for (size_t i = 0; i < paths.size(); ++i) {
-        std::string problem;
-        kept.push_back(CheckedPicture(level, engine, folder, paths[i], made, problem));
-        if (!problem.empty()) level.EntryError(key, i, std::move(problem));
+        std::string problem = PictureProblem(level, engine, folder, paths[i], made);
+        if (problem.empty()) continue;
+        level.EntryError(key, i, std::move(problem));
+        paths[i].clear();
     }
-    return kept;
+    return paths;
 }
 
 // The sprites of the records of one load: those the load made, and the others when a screen
@@ -226,116 +243,6 @@ public:
 
 private:
     std::shared_ptr<const LevelContent::PictureSource> deferred_;
-};
-
-// The events of a {"levels": [...]} document, each level's entry built on its own and handed
-// on as soon as it ends; anything else in the document ends the reading, as does a false from
-// the receiver.
-class LevelStream final : public nlohmann::json_sax<Json> {
-public:
-    using Receiver = std::function<bool(const Json&)>;
-    explicit LevelStream(Receiver receive) : receive_(std::move(receive)) {}
-
-    // The document was one object holding the list of levels and nothing else.
-    bool Complete() const { return done_; }
-
-    bool null() override { return Value(nullptr); }
-    bool boolean(bool value) override { return Value(value); }
-    bool number_integer(number_integer_t value) override { return Value(value); }
-    bool number_unsigned(number_unsigned_t value) override { return Value(value); }
-    bool number_float(number_float_t value, const string_t&) override { return Value(value); }
-    bool string(string_t& value) override { return Value(std::move(value)); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open(Json::object()); }
-    bool start_array(std::size_t) override {
-        if (depth_ == 1 && key_ == kLevelsKey && !inLevels_ && !done_) {
-            inLevels_ = true;
-            ++depth_;
-            return true;
-        }
-        return Open(Json::array());
-    }
-    bool key(string_t& key) override {
-        // At the top only the one "levels" key, once.
-        if (depth_ == 1 && (key != kLevelsKey || sawLevels_)) return false;
-        if (depth_ == 1) sawLevels_ = true;
-        key_ = std::move(key);
-        return true;
-    }
-    bool end_object() override {
-        if (depth_ == 1) {
-            --depth_;
-            done_ = sawLevels_ && !inLevels_;
-            return done_;
-        }
-        return Close();
-    }
-    bool end_array() override {
-        if (depth_ == 2 && inLevels_ && open_.empty()) {
-            inLevels_ = false;
-            --depth_;
-            return true;
-        }
-        return Close();
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-private:
-    static constexpr std::string_view kLevelsKey = "levels";
-
-    bool Value(Json value) {
-        if (!inLevels_) return false;
-        if (open_.empty()) return receive_(value);
-        Json& parent = *open_.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-        } else {
-            parent[key_] = std::move(value);
-        }
-        return true;
-    }
-    bool Open(Json value) {
-        if (depth_ == 0 && !done_ && value.is_object()) {
-            depth_ = 1;
-            return true;
-        }
-        if (!inLevels_ || ++depth_ > engine::kMaxJsonDepth) return false;
-        if (open_.empty()) {
-            entry_ = std::move(value);
-            open_.push_back(&entry_);
-            return true;
-        }
-        Json& parent = *open_.back();
-        Json* opened = nullptr;
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            opened = &parent.back();
-        } else {
-            opened = &(parent[key_] = std::move(value));
-        }
-        open_.push_back(opened);
-        return true;
-    }
-    bool Close() {
-        if (open_.empty()) return false;
-        open_.pop_back();
-        --depth_;
-        if (!open_.empty()) return true;
-        const bool more = receive_(entry_);
-        entry_ = nullptr;
-        return more;
-    }
-
-    Receiver receive_;
-    int depth_ = 0;  // 1 inside the document, 2 inside its list, more inside a level's entry
-    bool sawLevels_ = false;
-    bool inLevels_ = false;
-    bool done_ = false;
-    std::string key_;
-    Json entry_;
-    std::vector<Json*> open_;  // the containers of entry_ still open, innermost last
 };
 
 }  // namespace
@@ -373,7 +280,7 @@ void LevelContent::Load() {
     pictures_ = std::make_shared<const LevelPictures>(pictureSource_);
     languageNames_ = nullptr;
     std::vector<size_t> byName;
-    if (ReadStreaming(byName)) {
+    if (ReadPlainly(byName)) {
         CheckAcrossLevels(byName);
         AddTemplate();
         return;
@@ -392,27 +299,24 @@ void LevelContent::Load() {
     AddTemplate();
 }
 
-bool LevelContent::ReadStreaming(std::vector<size_t>& byName) {
-    // Parsed from the file as it is read: ten thousand levels are 15 MB of text, more than
-    // their records.
+bool LevelContent::ReadPlainly(std::vector<size_t>& byName) {
+    // Read as the file is read: ten thousand levels are 15 MB of text, more than their records.
     engine::FileBytes bytes(folder_ / kFile);
     if (!bytes.IsOpen()) return false;
     engine::ContentErrors* told = errors_;
-    engine::ContentErrors found;  // no log: a fault here is told by the second reading
+    engine::ContentErrors found;  // no log: a fault here is told by the reading through the tree
     errors_ = &found;
-    // A name taken twice is found in name order at the end, instead of by a lookup in a table
-    // of every name as each level is read; the reading through the tree then tells it.
-    namesAsRead_ = false;
+    PlainLevelReader reader(bytes);
+    LevelEntry entry;
     size_t number = 0;
-    LevelStream stream([&](const Json& entry) {
-        ReadLevel(entry, ++number);
-        return found.Empty();
-    });
-    const bool whole = Json::sax_parse(bytes.begin(), bytes.end(), &stream) && !bytes.Failed() &&
-                       stream.Complete() && found.Empty();
+    while (found.Empty() && reader.Next(entry)) {
+        const std::string where = "level " + Quoted(entry.name);
+        AddLevel(std::move(entry), where, ++number);
+    }
     errors_ = told;
-    namesAsRead_ = true;
-    if (!whole) return false;
+    if (!found.Empty() || !reader.Complete() || bytes.Failed()) return false;
+    // A name taken twice is found in name order, instead of by a lookup in a table of every
+    // name as each level is read; the reading through the tree then tells it.
     byName = ByName();
     const auto taken = std::adjacent_find(byName.begin(), byName.end(), [&](size_t a, size_t b) {
         return levels_[a].record->name == levels_[b].record->name;
@@ -420,76 +324,81 @@ bool LevelContent::ReadStreaming(std::vector<size_t>& byName) {
     return taken == byName.end();
 }
 
-void LevelContent::ReadLevel(const Json& entry, size_t number) {
+void LevelContent::ReadLevel(const Json& json, size_t number) {
     const std::string numbered = "level " + std::to_string(number);
-    if (!entry.is_object()) {
-        errors_->Add(file_, numbered, "should be an object, not " + engine::DescribeType(entry));
+    if (!json.is_object()) {
+        errors_->Add(file_, numbered, "should be an object, not " + engine::DescribeType(json));
         return;
     }
     // The level's name is its object's name under "Databases", and the screens' key to it.
-    const auto nameEntry = entry.find("name");
+    const auto nameEntry = json.find(LevelEntryKeys::kName);
     const std::string nameProblem =
-        engine::ObjectNameProblem(nameEntry == entry.end() ? nullptr : &*nameEntry);
+        engine::ObjectNameProblem(nameEntry == json.end() ? nullptr : &*nameEntry);
     const std::string name = nameProblem.empty() ? nameEntry->get<std::string>() : "";
-    const bool taken = namesAsRead_ && !name.empty() && names_.contains(name);
+    const bool taken = !name.empty() && names_.contains(name);
     const std::string where = name.empty() || taken ? numbered : "level " + Quoted(name);
     if (!nameProblem.empty()) errors_->Add(file_, where, nameProblem);
     if (taken) errors_->Add(file_, where, "another level is already named " + Quoted(name));
 
-    engine::JsonFields fields(entry, *errors_, file_, where);
-    fields.Get("name");
-    LevelReading reading{fields, *errors_, file_, where, pictureSource_};
+    engine::JsonFields fields(json, *errors_, file_, where);
+    LevelEntry entry = GatherEntry(fields);
+    entry.name = taken ? "" : name;
+    if (AddLevel(std::move(entry), where, number)) names_.insert(name);
+}
+
+bool LevelContent::AddLevel(LevelEntry&& entry, const std::string& where, size_t number) {
+    namespace Key = LevelEntryKeys;
+    LevelReading reading{*errors_, file_, where, pictureSource_};
     auto record = std::make_shared<LevelRecord>();
     LevelRecord& out = *record;
-    out.name = name;
+    out.name = entry.name;
 
-    const auto names = RequiredTexts(reading, "nameOfLevel");
-    out.shownNames = PerLanguage(reading, "nameOfLevel", names,
-                                 names && !names->empty() ? names->front() : name);
-    const auto languages = RequiredTexts(reading, "languagesName");
-    LevelRecord::Texts languageNames = PerLanguage(reading, "languagesName", languages, "");
+    const auto& names = entry.shownNames;
+    out.shownNames = PerLanguage(reading, Key::kShownNames, names,
+                                 names && !names->empty() ? names->front() : entry.name);
+    LevelRecord::Texts languageNames =
+        PerLanguage(reading, Key::kLanguageNames, entry.languageNames, "");
     // Every level usually names the languages alike; those share one list.
     if (!languageNames_ || *languageNames_ != languageNames)
         languageNames_ = std::make_shared<const LevelRecord::Texts>(std::move(languageNames));
     out.languageNames = languageNames_;
     out.pictureSource = pictures_;
-    CheckShownTexts(reading, "nameOfLevel", names);
-    CheckShownTexts(reading, "languagesName", languages);
+    CheckShownTexts(reading, Key::kShownNames, names);
+    CheckShownTexts(reading, Key::kLanguageNames, entry.languageNames);
 
-    const auto previews = RequiredTexts(reading, "previewLevel");
+    auto& previews = entry.previews;
     if (previews && previews->empty()) {
-        fields.KeyError("previewLevel", "is empty; the level select screen shows its entry 1");
+        reading.KeyError(Key::kPreviews, "is empty; the level select screen shows its entry 1");
     }
     std::vector<std::string> previewPaths =
-        CheckedPictures(reading, engine_, folder_, "previewLevel",
-                        previews.value_or(std::vector<std::string>{}), MadeWhen::Loaded);
+        CheckedPictures(reading, engine_, folder_, Key::kPreviews,
+                        std::move(previews).value_or(LevelRecord::Texts{}), MadeWhen::Loaded);
     if (previewPaths.empty()) previewPaths.emplace_back();
     out.previewPaths = previewPaths;
 
-    for (const auto& [key, value] : kIntegers) {
-        const LevelChecks::NumberRange range = LevelChecks::RangeOf(key);
-        fields.Read(key, out.*value, range.min, range.max);
+    for (const Key::NumberKey& number : Key::kNumbers) {
+        if (entry.*number.entry) out.*number.record = *(entry.*number.entry);
     }
 
-    const auto titles = RequiredTexts(reading, "words_List");
-    const auto russian = RequiredTexts(reading, "language1");
-    const auto pictures = RequiredTexts(reading, "image");
-    const std::vector<std::string> words = titles.value_or(std::vector<std::string>{});
+    const auto& titles = entry.titles;
+    auto& russian = entry.russianTitles;
+    auto& pictures = entry.pictures;
+    const LevelRecord::Texts& words = OrNone(titles);
     out.titles = words;
     if (titles && words.empty()) {
-        fields.KeyError("words_List", "is empty; a level needs at least one title");
+        reading.KeyError(Key::kTitles, "is empty; a level needs at least one title");
     }
     if (titles && russian && pictures &&
         (russian->size() != words.size() || pictures->size() != words.size())) {
-        fields.Error("\"words_List\" has " + std::to_string(words.size()) +
-                     " titles, \"language1\" " + std::to_string(russian->size()) +
-                     " and \"image\" " + std::to_string(pictures->size()) +
-                     "; each title needs one of each, index by index");
+        reading.Error(Quoted(Key::kTitles) + " has " + std::to_string(words.size()) + " titles, " +
+                      Quoted(Key::kRussianTitles) + " " + std::to_string(russian->size()) +
+                      " and " + Quoted(Key::kPictures) + " " + std::to_string(pictures->size()) +
+                      "; each title needs one of each, index by index");
     }
-    CheckTitles(reading, "words_List", titles);
-    CheckTitles(reading, "language1", russian);
+    CheckTitles(reading, Key::kTitles, titles);
+    CheckTitles(reading, Key::kRussianTitles, russian);
     // Evened out to the titles: a title without its Russian form shows the English one.
-    std::vector<std::string> russianTitles = russian.value_or(std::vector<std::string>{});
+    LevelRecord::Texts russianTitles = std::move(russian).value_or(LevelRecord::Texts{});
     russianTitles.resize(std::min(russianTitles.size(), words.size()));
     for (size_t i = russianTitles.size(); i < words.size(); ++i)
         russianTitles.push_back(words[i]);
@@ -497,46 +406,35 @@ void LevelContent::ReadLevel(const Json& entry, size_t number) {
 
     // Every picture is checked, those beyond the titles too; the screens get one per title.
     std::vector<std::string> picturePaths =
-        CheckedPictures(reading, engine_, folder_, "image",
-                        pictures.value_or(std::vector<std::string>{}), MadeWhen::Asked);
+        CheckedPictures(reading, engine_, folder_, Key::kPictures,
+                        std::move(pictures).value_or(LevelRecord::Texts{}), MadeWhen::Asked);
     picturePaths.resize(words.size());
     out.picturePaths = picturePaths;
 
-    if (const Json* solved = fields.Get("solvedWords")) {
-        const bool flags =
-            solved->is_array() && std::all_of(solved->begin(), solved->end(),
-                                              [](const Json& flag) { return flag.is_boolean(); });
-        if (!flags) {
-            fields.KeyError("solvedWords", "should be a list of true or false");
-        } else {
-            if (solved->size() > words.size()) {
-                fields.KeyError("solvedWords", "has " + std::to_string(solved->size()) +
-                                                   " flags for " + std::to_string(words.size()) +
-                                                   " titles");
-            }
-            const size_t kept = std::min(solved->size(), words.size());
-            out.solved.assign(kept, false);
-            for (size_t i = 0; i < kept; ++i)
-                out.solved[i] = (*solved)[i].get<bool>();
+    if (const auto& solved = entry.solved) {
+        if (solved->size() > words.size()) {
+            reading.KeyError(Key::kSolved, "has " + std::to_string(solved->size()) + " flags for " +
+                                               std::to_string(words.size()) + " titles");
         }
+        out.solved.assign(solved->begin(), solved->begin() + static_cast<ptrdiff_t>(std::min(
+                                                                 solved->size(), words.size())));
     }
 
-    for (const auto& [key, alphabet] : {std::pair{"engAlphabet", &LevelRecord::latinAlphabet},
-                                        std::pair{"rusAlphabet", &LevelRecord::cyrillicAlphabet}}) {
-        std::vector<std::string> letters;
-        if (!fields.Read(key, letters)) continue;
-        const std::string problem = LevelChecks::AlphabetProblem(letters);
+    for (const auto& [key, letters, alphabet] :
+         {std::tuple{Key::kLatinAlphabet, &entry.latinAlphabet, &LevelRecord::latinAlphabet},
+          std::tuple{Key::kCyrillicAlphabet, &entry.cyrillicAlphabet,
+                     &LevelRecord::cyrillicAlphabet}}) {
+        if (!*letters) continue;
+        const std::string problem = LevelChecks::AlphabetProblem(**letters);
         if (problem.empty()) {
-            out.*alphabet = std::make_shared<const LevelRecord::Texts>(std::move(letters));
+            out.*alphabet = std::make_shared<const LevelRecord::Texts>(**letters);
         } else {
-            fields.KeyError(key, problem + "; the built-in one is used");
+            reading.KeyError(key, problem + "; the built-in one is used");
         }
     }
-    fields.ReportUnknownKeys();
-    if (!name.empty() && !taken) {
-        if (namesAsRead_) names_.insert(name);
-        levels_.push_back(Level{std::move(record), number});
-    }
+    if (entry.name.empty()) return false;
+    levels_.push_back(Level{std::move(record), number});
+    return true;
 }
 
 std::vector<size_t> LevelContent::ByName() const {

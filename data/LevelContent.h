@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/LevelEntry.h"
 #include "data/LevelRecord.h"
 #include "data/SingleDatabases.h"
 #include "engine/content/ContentErrors.h"
@@ -89,11 +90,16 @@ private:
         size_t number = 0;  // its place in the file, from 1
     };
 
-    // Reads levels.json as it is parsed, one level's entry at a time, without the tree of the
-    // whole file; false, with nothing kept, at the first fault of any kind, so that the reading
-    // through the tree tells every fault as it always has. Gives the levels in name order.
-    bool ReadStreaming(std::vector<size_t>& byName);
-    void ReadLevel(const nlohmann::json& entry, size_t number);
+    // Reads levels.json plainly as it is read, one level's entry at a time, without the tree of
+    // the whole file; false at the first fault of any kind, or what the plain reader declines,
+    // so that the reading through the tree tells every fault as it always has. Gives the levels
+    // in name order.
+    bool ReadPlainly(std::vector<size_t>& byName);
+    // One level's entry of the tree, its faults told where `number` or its name says.
+    void ReadLevel(const nlohmann::json& json, size_t number);
+    // Checks the entry and makes its record, using up its lists; keeps the level unless it has
+    // no name of its own, and says whether it did.
+    bool AddLevel(LevelEntry&& entry, const std::string& where, size_t number);
     // The levels' places in levels_, in name order.
     std::vector<size_t> ByName() const;
     void CheckAcrossLevels(const std::vector<size_t>& byName);
@@ -110,8 +116,7 @@ private:
     std::shared_ptr<const LevelPictureSource> pictures_;
     std::shared_ptr<const LevelRecord::Texts> languageNames_;  // of the level read last
     std::vector<Level> levels_;
-    std::unordered_set<std::string> names_;  // of levels_, to find a name taken twice
-    bool namesAsRead_ = true;                // names_ is kept as each level is read
+    std::unordered_set<std::string> names_;  // read through the tree, to find one taken twice
 };
 
 }  // namespace stillframe

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(layout levels remote_config script snapshot)
+targets=(layout levels plain_levels remote_config script snapshot)
 
 fuzz/build.sh >/dev/null
 mkdir -p build-fuzz/crashes

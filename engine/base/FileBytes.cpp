@@ -14,17 +14,13 @@ FileBytes::~FileBytes() {
     if (file_) std::fclose(file_);
 }
 
-bool FileBytes::ReadBlock() {
-    if (!file_ || failed_) return false;
+void FileBytes::ReadBlock() {
+    if (!file_ || failed_) return;
     if (!block_) block_ = std::make_unique<char[]>(kBlockSize);
     const size_t read = std::fread(block_.get(), 1, kBlockSize, file_);
-    if (read == 0) {
-        failed_ = std::ferror(file_) != 0;
-        return false;
-    }
+    if (read == 0) failed_ = std::ferror(file_) != 0;
     next_ = block_.get();
     last_ = next_ + read;
-    return true;
 }
 
 }  // namespace engine

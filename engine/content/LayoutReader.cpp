@@ -9,9 +9,12 @@ namespace engine {
 std::string ObjectNameProblem(const nlohmann::json* name) {
     if (!name) return "needs a \"name\"";
     if (!name->is_string()) return "\"name\" should be a text, not " + DescribeType(*name);
-    const std::string text = name->get<std::string>();
+    return ObjectNameProblem(name->get_ref<const std::string&>());
+}
+
+std::string ObjectNameProblem(std::string_view text) {
     if (text.empty()) return "\"name\" should not be empty";
-    if (text.find('/') != std::string::npos) return "\"name\" should not contain \"/\"";
+    if (text.find('/') != std::string_view::npos) return "\"name\" should not contain \"/\"";
     if (text == "." || text == "..") return "\"name\" should not be \".\" or \"..\"";
     return {};
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/ComponentReader.h"
@@ -26,6 +27,8 @@ struct BuiltRoot {
 // slash or a dot segment would make the object unreachable by path. `name` is nullptr when the
 // key is absent.
 std::string ObjectNameProblem(const nlohmann::json* name);
+// The same for a name read as a text.
+std::string ObjectNameProblem(std::string_view name);
 
 // Builds object trees from one file's JSON (a layout's "objects" or a file's "templates").
 // An object of a layout may be a copy of a loaded template, {"template": "Name", ...}, with its

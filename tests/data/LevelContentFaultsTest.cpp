@@ -137,9 +137,9 @@ std::vector<FaultCase> Cases() {
                  .dump() +
              R"(, "Level_3_"]})",
          {kLevel + R"(: "nameOfLevel" should be a list of texts)",
+          kLevel + R"(: "words_List" should be a list of texts)",
           kLevel + R"(: "startHints" should be a whole number, not a text)",
           kLevel + R"(: "hintSolvePics" should be from 0 to 1000, not -1)",
-          kLevel + R"(: "words_List" should be a list of texts)",
           kFile + "level 2: should be an object, not a text"}},
         {"unknown keys, in a level and in the file",
          R"({"version": 2, "levels": [)" + Level({{"word_List", {"ALIEN"}}}).dump() + "]}",

@@ -63,15 +63,15 @@ TEST(LevelNumbersAndTextsTest, ValidateBoundsEveryNumberAndRefusesControlCharact
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     const std::vector<std::string> expected = {
-        first + R"(, nameOfLevel 1: "LEVEL\u00071" holds the control character \u0007, which )"
-                R"(cannot be shown)",
-        first + R"(, languagesName 2: "Ru\u0085" holds the control character \u0085, which )"
-                R"(cannot be shown)",
         first + R"(: "howManyQuizSolvedNeedToUnlock" should be from 0 to 1000000, not 1000001)",
         first + R"(: "startHints" should be from 0 to 1000000, not 2147483647)",
         first + R"(: "rewardHints" should be from 0 to 1000, not 1001)",
         first + R"(: "hintAddOneLetter" should be from 0 to 1000, not -1)",
         first + R"(: "hintSolvePics" should be from 0 to 1000, not 2147483647)",
+        first + R"(, nameOfLevel 1: "LEVEL\u00071" holds the control character \u0007, which )"
+                R"(cannot be shown)",
+        first + R"(, languagesName 2: "Ru\u0085" holds the control character \u0085, which )"
+                R"(cannot be shown)",
         first + R"(, words_List 1: "TITA\u0000NIC" holds the control character \u0000, which )"
                 R"(cannot be shown)",
         first + R"(, language1 1: "\u001B[2JТИТАНИК" holds the control character \u001B, which )"

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "tests/support/TempFolder.h"
 
@@ -36,29 +37,25 @@ TEST(FileBytesTest, EveryByteComesOnceInOrderAcrossBlocks) {
         Write(file, text);
         FileBytes bytes(file);
         ASSERT_TRUE(bytes.IsOpen());
+        // Taken in pieces that do not divide a block.
         std::string read;
-        for (auto it = bytes.begin(); it != bytes.end(); ++it)
-            read += *it;
+        for (std::string_view block = bytes.Unread(); !block.empty(); block = bytes.Unread()) {
+            const size_t taken = std::min<size_t>(block.size(), 1000);
+            read.append(block.substr(0, taken));
+            bytes.Take(taken);
+        }
         EXPECT_EQ(read, text);
         EXPECT_FALSE(bytes.Failed());
     }
 }
 
-TEST(FileBytesTest, FeedsTheSaxParserAndTellsWhatCannotBeRead) {
+TEST(FileBytesTest, TellsWhatCannotBeRead) {
     const testing_support::TempFolder temp("stillframe-bytes");
-    const std::filesystem::path file = temp.Path() / "levels.json";
-    Write(file, R"({"levels": [{"name": "a"}, {"name": "b"}]})");
-    FileBytes bytes(file);
-    nlohmann::json read;
-    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder(read);
-    ASSERT_TRUE(nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder));
-    EXPECT_EQ(read["levels"][1]["name"], "b");
-
     EXPECT_FALSE(FileBytes(temp.Path() / "missing.json").IsOpen());
     // A folder opens on some systems but cannot be read: that is a failure, not an end.
     FileBytes folder(temp.Path());
     if (folder.IsOpen()) {
-        EXPECT_EQ(folder.begin(), folder.end());
+        EXPECT_TRUE(folder.Unread().empty());
         EXPECT_TRUE(folder.Failed());
     }
 }
