@@ -504,13 +504,11 @@ void LevelContent::AddTemplate(std::unique_ptr<SingleDatabases> controller) {
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
     root->Attach(std::move(controller));
-    engine::Assets& assets = engine_.GetAssets();
-    if (assets.FindTemplate(kTemplateName)) {
+    if (engine_.GetAssets().AddTemplate(std::move(root))) {
         errors_->Add(file_, "",
                      "a template named " + Quoted(kTemplateName) +
                          " is already loaded from templates/; the levels take its place");
     }
-    assets.AddTemplate(std::move(root));
 }
 
 }  // namespace stillframe

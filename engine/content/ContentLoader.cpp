@@ -66,14 +66,21 @@ std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
     return files;
 }
 
-bool ContentLoader::Load() {
+bool ContentLoader::Load(Templates templates) {
     LoadClips();
     MediaLoader media(
         engine_.GetPlatform(), engine_.GetAssets(), errors_, root_,
         [this](const std::filesystem::path& relative) { return ShownName(relative); });
     media.LoadImages();
     media.LoadSounds();
-    LoadTemplates();
+    if (templates == Templates::Now) {
+        LoadTemplates();
+    } else {
+        Assets& assets = engine_.GetAssets();
+        auto later = std::make_shared<ContentLoader>(engine_, root_.Folder());
+        assets.AddTemplatesLater([later] { later->LoadTemplates(); });
+        engine_.AfterFirstFrame([&assets] { assets.ReadTemplatesNow(); });
+    }
     return LoadScreens();
 }
 
