@@ -35,9 +35,8 @@ GameRun::~GameRun() {
 
 bool GameRun::LoadContent(const std::filesystem::path& content,
                           const std::filesystem::path& levels) {
-    // The main menu places no template of the content's own.
     engine::ContentLoader loader(engine_, content);
-    const bool screens = loader.Load(engine::ContentLoader::Templates::Later);
+    const bool screens = loader.Load();
     // The main menu shows none of the levels: they are read once it is on the screen.
     LevelContent(engine_, levels).AddTemplateAwaitingLevels();
     engine_.AfterFirstFrame([&engine = engine_, levels] { LevelContent(engine, levels).Load(); });

@@ -504,11 +504,13 @@ void LevelContent::AddTemplate(std::unique_ptr<SingleDatabases> controller) {
     auto root = std::make_unique<engine::GameObject>(std::string(kTemplateName));
     root->SetTag(std::string(kTag));
     root->Attach(std::move(controller));
-    if (engine_.GetAssets().AddTemplate(std::move(root))) {
+    engine::Assets& assets = engine_.GetAssets();
+    if (assets.FindTemplate(kTemplateName)) {
         errors_->Add(file_, "",
                      "a template named " + Quoted(kTemplateName) +
                          " is already loaded from templates/; the levels take its place");
     }
+    assets.AddTemplate(std::move(root));
 }
 
 }  // namespace stillframe

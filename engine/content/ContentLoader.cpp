@@ -66,21 +66,14 @@ std::vector<std::filesystem::path> ContentLoader::FilesIn(const char* subfolder,
     return files;
 }
 
-bool ContentLoader::Load(Templates templates) {
+bool ContentLoader::Load() {
     LoadClips();
     MediaLoader media(
         engine_.GetPlatform(), engine_.GetAssets(), errors_, root_,
         [this](const std::filesystem::path& relative) { return ShownName(relative); });
     media.LoadImages();
     media.LoadSounds();
-    if (templates == Templates::Now) {
-        LoadTemplates();
-    } else {
-        Assets& assets = engine_.GetAssets();
-        auto later = std::make_shared<ContentLoader>(engine_, root_.Folder());
-        assets.AddTemplatesLater([later] { later->LoadTemplates(); });
-        engine_.AfterFirstFrame([&assets] { assets.ReadTemplatesNow(); });
-    }
+    LoadTemplates();
     return LoadScreens();
 }
 

@@ -28,14 +28,9 @@ class ContentLoader {
 public:
     ContentLoader(Engine& engine, std::filesystem::path folder);
 
-    // When the templates are read: at once, or when one is first looked for, and else once
-    // the first frame is on the screen (Engine::AfterFirstFrame), for a first screen that
-    // places none of them. Their faults are told when they are read.
-    enum class Templates { Now, Later };
-
     // Fills the assets and registers the screens; false when not one screen could be
     // registered (no readable screens.json, or no good entry in it).
-    bool Load(Templates templates = Templates::Now);
+    bool Load();
     // The faults found by Load. Faults inside a layout are found when its screen is built.
     const ContentErrors& Errors() const { return errors_; }
     const std::map<int, std::shared_ptr<ScreenLayout>>& Screens() const { return screens_; }

@@ -1,7 +1,5 @@
 #include "engine/core/Assets.h"
 
-#include <utility>
-
 namespace engine {
 
 namespace {
@@ -52,33 +50,17 @@ const AnimationClip* Assets::FindClip(std::string_view name) const {
     return found == clips_.end() ? nullptr : &found->second;
 }
 
-bool Assets::AddTemplate(std::unique_ptr<GameObject> root) {
+void Assets::AddTemplate(std::unique_ptr<GameObject> root) {
     std::string name = root->Name();
-    return !templates_.insert_or_assign(std::move(name), std::move(root)).second;
+    templates_.insert_or_assign(std::move(name), std::move(root));
 }
 
 const GameObject* Assets::FindTemplate(std::string_view name) const {
-    return TemplateNamed(name);
-}
-
-GameObject* Assets::FindTemplate(std::string_view name) {
-    return TemplateNamed(name);
-}
-
-GameObject* Assets::TemplateNamed(std::string_view name) const {
-    GameObject* found = FindIn(templates_, name);
-    if (found || !templatesToRead_) return found;
-    ReadTemplatesNow();
     return FindIn(templates_, name);
 }
 
-void Assets::AddTemplatesLater(std::function<void()> read) {
-    templatesToRead_ = std::move(read);
-}
-
-void Assets::ReadTemplatesNow() const {
-    // Taken first: the reading looks templates up itself.
-    if (std::function<void()> read = std::exchange(templatesToRead_, nullptr)) read();
+GameObject* Assets::FindTemplate(std::string_view name) {
+    return FindIn(templates_, name);
 }
 
 }  // namespace engine

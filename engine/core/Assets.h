@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,17 +36,10 @@ public:
     }
     void AddClip(AnimationClip clip);
     const AnimationClip* FindClip(std::string_view name) const;
-    // Templates are detached trees: they are in no scene and nothing runs on them. True when
-    // the root took the place of a template of its name.
-    bool AddTemplate(std::unique_ptr<GameObject> root);
-    // A template not found is looked for again once those to be read later are read.
+    // Templates are detached trees: they are in no scene and nothing runs on them.
+    void AddTemplate(std::unique_ptr<GameObject> root);
     const GameObject* FindTemplate(std::string_view name) const;
     GameObject* FindTemplate(std::string_view name);
-    // Templates that `read` adds when one is first looked for, or at ReadTemplatesNow: a first
-    // screen that places none of them does not wait for them.
-    void AddTemplatesLater(std::function<void()> read);
-    void ReadTemplatesNow() const;
-    bool HasTemplatesToRead() const { return static_cast<bool>(templatesToRead_); }
     PictureCache& Pictures() { return *pictures_; }
     template <class Visit>
     void ForEachTexture(Visit visit) const {
@@ -66,16 +58,12 @@ private:
     template <class T>
     using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
-    GameObject* TemplateNamed(std::string_view name) const;
-
     // Hashed: content may hold tens of thousands of pictures, whose paths share long prefixes.
     ByName<std::shared_ptr<Texture>> textures_;
     ByName<std::shared_ptr<const Sprite>> sprites_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;
-    // Mutable: reading them late changes no template that is there.
-    mutable std::function<void()> templatesToRead_;
     // Shared with the textures, which may outlive these assets in a frame still to be drawn.
     std::shared_ptr<PictureCache> pictures_ = std::make_shared<PictureCache>();
 };

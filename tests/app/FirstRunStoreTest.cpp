@@ -38,13 +38,13 @@ std::map<std::string, StoredValue> ReadStore(const fs::path& file) {
 }
 
 // A new player's first start on the shipped content: every level database sets itself up in
-// the store within the first frames, once the levels are read.
+// the store before the first frame is over.
 TEST(FirstRunStoreTest, AFreshStartStoresTheBalanceAndEveryLevelsFlags) {
     const fs::path folder = fs::temp_directory_path() / "stillframe-first-run";
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path script = folder / "start.txt";
-    std::ofstream(script) << "frames 5\nquit\n";
+    std::ofstream(script) << "frames 2\nquit\n";
     const std::string command = std::string(STILLFRAME_APP_BINARY) + " --headless --script " +
                                 script.string() + " --data-dir " + (folder / "data").string() +
                                 " > " + (folder / "out.txt").string() + " 2>&1";

@@ -41,11 +41,10 @@ protected:
     PagePlatform* pagePlatform = nullptr;
 };
 
-TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTemplatesLevelsAndOnceStillThePlatform) {
+TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTheLevelsAndOnceStillThePlatform) {
     ASSERT_NO_FATAL_FAILURE(StartAsAPage());
     Frames(3);
     EXPECT_TRUE(game->Store().Opening());
-    EXPECT_TRUE(game->GetAssets().HasTemplatesToRead());
     EXPECT_TRUE(Levels(game->GetScene()).Awaited());
     EXPECT_EQ(Level("Level_1_"), nullptr);
     EXPECT_EQ(pagePlatform->piecesDone, 0);
@@ -54,9 +53,6 @@ TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTemplatesLevelsAndOnce
     pagePlatform->shown = true;
     game->RunFrame();
     EXPECT_FALSE(game->Store().Opening());
-    EXPECT_TRUE(game->GetAssets().HasTemplatesToRead());
-    game->RunFrame();
-    EXPECT_FALSE(game->GetAssets().HasTemplatesToRead());
     EXPECT_FALSE(LevelsRead());
     game->RunFrame();
     ASSERT_TRUE(LevelsRead());
@@ -72,10 +68,8 @@ TEST_F(StartUpOrderTest, TheMenuComesFirstThenTheStoreFileTemplatesLevelsAndOnce
     game->RunFrame();
     EXPECT_TRUE(game->IsIdle());
 
-    // What the menu's first frame did without is all there: the templates, the levels'
-    // databases with their set-up in the store, and a new player's language from the first
-    // level.
-    EXPECT_NE(game->GetAssets().FindTemplate("WinPopup"), nullptr);
+    // What the menu's first frame did without is all there: the levels' databases with their
+    // set-up in the store, and a new player's language from the first level.
     Settle();
     Stop();
     EXPECT_EQ(Stored("numberLanguae"), "text:English");
