@@ -31,24 +31,17 @@ void RequireSame(const stillframe::LevelEntry& entry, const Json& tree) {
     namespace Key = stillframe::LevelEntryKeys;
     Require(tree.is_object() && tree.value(Key::kName, Json()) == entry.name);
     size_t keys = 1;
-    for (const Key::TextsKey& texts : Key::kTexts) {
-        const auto& read = entry.*texts.entry;
-        const auto found = tree.find(texts.key);
+    const auto requireKey = [&](std::string_view key, const auto& read) {
+        const auto found = tree.find(key);
         Require(read.has_value() == (found != tree.end()));
         if (read) Require(*found == Json(*read));
         keys += read.has_value();
-    }
-    for (const Key::NumberKey& number : Key::kNumbers) {
-        const auto& read = entry.*number.entry;
-        const auto found = tree.find(number.key);
-        Require(read.has_value() == (found != tree.end()));
-        if (read) Require(*found == Json(*read));
-        keys += read.has_value();
-    }
-    const auto solved = tree.find(Key::kSolved);
-    Require(entry.solved.has_value() == (solved != tree.end()));
-    if (entry.solved) Require(*solved == Json(*entry.solved));
-    keys += entry.solved.has_value();
+    };
+    for (const Key::TextsKey& texts : Key::kTexts)
+        requireKey(texts.key, entry.*texts.entry);
+    for (const Key::NumberKey& number : Key::kNumbers)
+        requireKey(number.key, entry.*number.entry);
+    requireKey(Key::kSolved, entry.solved);
     Require(tree.size() == keys);
 }
 

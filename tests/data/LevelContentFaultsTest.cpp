@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/SoundLevel.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe {
@@ -23,22 +24,7 @@ using nlohmann::json;
 
 const fs::path kPictures = fs::path(STILLFRAME_TEST_FIXTURES) / "levels-basic/pictures/level01";
 
-// A sound level; `changes` replace its keys, and a null removes one.
-json Level(const json& changes = json::object()) {
-    json level = {
-        {"name", "Level_1_"},
-        {"nameOfLevel", json(std::vector<std::string>(9, "LEVEL 1"))},
-        {"languagesName",
-         {"English", "Русский", "Deutsch", "Français", "Italiano", "Español", "Português",
-          "Nederlands", "Türkçe"}},
-        {"previewLevel", {"pictures/p.png"}},
-        {"words_List", {"ALIEN", "JAWS"}},
-        {"language1", {"ЧУЖОЙ", "ЧЕЛЮСТИ"}},
-        {"image", {"pictures/a.png", "pictures/b.png"}},
-    };
-    level.merge_patch(changes);
-    return level;
-}
+using testing_support::SoundLevel;
 
 std::string Levels(const std::vector<json>& levels) {
     return json{{"levels", levels}}.dump();
@@ -59,47 +45,49 @@ const std::string kLevel = kFile + "level \"Level_1_\"";
 std::vector<FaultCase> Cases() {
     const std::string cyrillic24 = "КРЁСТНЫЙ ОТЕЦ/ЧАСТЬ ПЯТЬ";  // 24 characters, 45 bytes
     return {
-        {"a sound level", Levels({Level()}), {}},
+        {"a sound level", Levels({SoundLevel()}), {}},
         {"titles too long, counted in letters, not bytes",
-         Levels({Level({{"words_List", {"ALIEN", "A VERY LONG TITLE INDEED OK"}},
-                        {"language1", {cyrillic24, cyrillic24 + "И"}}})}),
+         Levels({SoundLevel({{"words_List", {"ALIEN", "A VERY LONG TITLE INDEED OK"}},
+                             {"language1", {cyrillic24, cyrillic24 + "И"}}})}),
          {kLevel + R"(, words_List 2: "A VERY LONG TITLE INDEED OK" has 27 characters, at )"
                    R"(most 24 fit)",
           kLevel + ", language1 2: \"" + cyrillic24 + "И\" has 25 characters, at most 24 fit"}},
         {"more than one line break, and an empty title",
-         Levels({Level({{"words_List", {"THE LORD/OF THE/RINGS", ""}}})}),
+         Levels({SoundLevel({{"words_List", {"THE LORD/OF THE/RINGS", ""}}})}),
          {kLevel + R"(, words_List 1: "THE LORD/OF THE/RINGS" has 2 "/" line breaks, at most )"
                    R"(1 fits)",
           kLevel + ", words_List 2: the title is empty"}},
         {"titles, Russian titles and pictures of different lengths",
-         Levels({Level({{"language1", {"ЧУЖОЙ"}},
-                        {"image", {"pictures/a.png", "pictures/b.png", "pictures/a.png"}}})}),
+         Levels({SoundLevel({{"language1", {"ЧУЖОЙ"}},
+                             {"image", {"pictures/a.png", "pictures/b.png", "pictures/a.png"}}})}),
          {kLevel + R"(: "words_List" has 2 titles, "language1" 1 and "image" 3; each title )"
                    R"(needs one of each, index by index)"}},
         {"missing and unreadable pictures and previews",
-         Levels({Level({{"previewLevel", {"pictures/none.png"}},
-                        {"image", {"pictures/gone.png", "pictures/text.png"}}})}),
+         Levels({SoundLevel({{"previewLevel", {"pictures/none.png"}},
+                             {"image", {"pictures/gone.png", "pictures/text.png"}}})}),
          {kLevel + R"(, previewLevel 1: "pictures/none.png" is missing)",
           kLevel + R"(, image 1: "pictures/gone.png" is missing)",
           kLevel + R"(, image 2: "pictures/text.png" cannot be read as a picture)"},
          {{"pictures/text.png", "not a picture"}}},
         {"fewer than nine names and language names, and no preview",
-         Levels({Level({{"nameOfLevel", {"LEVEL 1", "УРОВЕНЬ 1"}},
-                        {"languagesName", {"English"}},
-                        {"previewLevel", json::array()}})}),
+         Levels({SoundLevel({{"nameOfLevel", {"LEVEL 1", "УРОВЕНЬ 1"}},
+                             {"languagesName", {"English"}},
+                             {"previewLevel", json::array()}})}),
          {kLevel + R"(: "nameOfLevel" has 2 entries; it needs 9, one per language)",
           kLevel + R"(: "languagesName" has 1 entries; it needs 9, one per language)",
           kLevel + R"(: "previewLevel" is empty; the level select screen shows its entry 1)"}},
         {"no level named Level_1_",
-         Levels({Level({{"name", "Level_0_"}})}),
+         Levels({SoundLevel({{"name", "Level_0_"}})}),
          {kFile + R"(no level is named "Level_1_"; the screens start from it)"}},
         {"Level_1_ not first, and a name taken twice",
-         Levels({Level({{"name", "Level_2_"}}), Level(), Level({{"name", "Level_2_"}})}),
+         Levels({SoundLevel({{"name", "Level_2_"}}), SoundLevel(),
+                 SoundLevel({{"name", "Level_2_"}})}),
          {kFile + R"(level 3: another level is already named "Level_2_")",
           kLevel + ": is level 2; it should come first"}},
         {"names whose stored flags meet; a leading zero or a trailing _ keeps them apart",
-         Levels({Level(), Level({{"name", "Level_1"}}), Level({{"name", "Level_10"}}),
-                 Level({{"name", "Level_11"}}), Level({{"name", "Level_1_2"}})}),
+         Levels({SoundLevel(), SoundLevel({{"name", "Level_1"}}),
+                 SoundLevel({{"name", "Level_10"}}), SoundLevel({{"name", "Level_11"}}),
+                 SoundLevel({{"name", "Level_1_2"}})}),
          {kFile + R"(level "Level_11": its solved flags can share stored keys with level )"
                   R"("Level_1", as "Level_1" + "12" is "Level_11" + "2"; end level names with )"
                   R"("_" to keep them apart)",
@@ -107,8 +95,8 @@ std::vector<FaultCase> Cases() {
                   R"("Level_1_", as "Level_1_" + "22" is "Level_1_2" + "2"; end level names )"
                   R"(with "_" to keep them apart)"}},
         {"pictures out of the content folder are refused unread",
-         Levels({Level({{"image", {"../outside.png", "/etc/hostname"}},
-                        {"previewLevel", {"pictures/link.png"}}})}),
+         Levels({SoundLevel({{"image", {"../outside.png", "/etc/hostname"}},
+                             {"previewLevel", {"pictures/link.png"}}})}),
          {kLevel + R"(, previewLevel 1: "pictures/link.png" leads out of the content folder; )"
                    R"(files must be inside it)",
           kLevel + R"(, image 1: "../outside.png" leads out of the content folder; files )"
@@ -119,8 +107,8 @@ std::vector<FaultCase> Cases() {
          {{"pictures/link.png", "../../outside.png"}},
          {"../outside.png", "pictures/link.png", "/etc/hostname"}},
         {"solved flags beyond the titles, or not true or false",
-         Levels({Level({{"solvedWords", {false, true, true}}}),
-                 Level({{"name", "Level_2_"}, {"solvedWords", {0, 1}}})}),
+         Levels({SoundLevel({{"solvedWords", {false, true, true}}}),
+                 SoundLevel({{"name", "Level_2_"}, {"solvedWords", {0, 1}}})}),
          {kLevel + R"(: "solvedWords" has 3 flags for 2 titles)",
           kFile + R"(level "Level_2_": "solvedWords" should be a list of true or false)"}},
         {"malformed JSON",
@@ -130,10 +118,10 @@ std::vector<FaultCase> Cases() {
         {"no levels.json", "", {kFile + "the file is missing"}},
         {"wrong types and values out of range",
          R"({"levels": [)" +
-             Level({{"startHints", "ten"},
-                    {"hintSolvePics", -1},
-                    {"words_List", "ALIEN"},
-                    {"nameOfLevel", {1, 2}}})
+             SoundLevel({{"startHints", "ten"},
+                         {"hintSolvePics", -1},
+                         {"words_List", "ALIEN"},
+                         {"nameOfLevel", {1, 2}}})
                  .dump() +
              R"(, "Level_3_"]})",
          {kLevel + R"(: "nameOfLevel" should be a list of texts)",
@@ -142,31 +130,31 @@ std::vector<FaultCase> Cases() {
           kLevel + R"(: "hintSolvePics" should be from 0 to 1000, not -1)",
           kFile + "level 2: should be an object, not a text"}},
         {"unknown keys, in a level and in the file",
-         R"({"version": 2, "levels": [)" + Level({{"word_List", {"ALIEN"}}}).dump() + "]}",
+         R"({"version": 2, "levels": [)" + SoundLevel({{"word_List", {"ALIEN"}}}).dump() + "]}",
          {kFile + R"(unknown key "version")", kLevel + R"(: unknown key "word_List")"}},
         {"a key after the levels",
-         R"({"levels": [)" + Level().dump() + R"(], "version": 2})",
+         R"({"levels": [)" + SoundLevel().dump() + R"(], "version": 2})",
          {kFile + R"(unknown key "version")"}},
         {"a fault in the last level only, after sound ones",
-         Levels({Level(), Level({{"name", "Level_2_"}}),
-                 Level({{"name", "Level_3_"}, {"words_List", {"ALIEN", ""}}})}),
+         Levels({SoundLevel(), SoundLevel({{"name", "Level_2_"}}),
+                 SoundLevel({{"name", "Level_3_"}, {"words_List", {"ALIEN", ""}}})}),
          {kFile + R"(level "Level_3_", words_List 2: the title is empty)"}},
         {"names that cannot name an object, and required keys missing",
-         Levels({Level(), Level({{"name", "Level/2"}}), json{{"words_List", {"JAWS"}}}}),
+         Levels({SoundLevel(), SoundLevel({{"name", "Level/2"}}), json{{"words_List", {"JAWS"}}}}),
          {kFile + R"(level 2: "name" should not contain "/")", kFile + R"(level 3: needs a "name")",
           kFile + R"(level 3: needs "nameOfLevel")", kFile + R"(level 3: needs "languagesName")",
           kFile + R"(level 3: needs "previewLevel")", kFile + R"(level 3: needs "language1")",
           kFile + R"(level 3: needs "image")"}},
         {"a level without titles",
-         Levels({Level({{"words_List", json::array()},
-                        {"language1", json::array()},
-                        {"image", json::array()}})}),
+         Levels({SoundLevel({{"words_List", json::array()},
+                             {"language1", json::array()},
+                             {"image", json::array()}})}),
          {kLevel + R"(: "words_List" is empty; a level needs at least one title)"}},
         {"alphabets the letter pool cannot draw from",
-         Levels({Level({{"engAlphabet", {"A", "B"}},
-                        {"rusAlphabet", json(std::vector<std::string>(26, "Я"))}}),
-                 Level({{"name", "Level_2_"},
-                        {"engAlphabet", json(std::vector<std::string>(27, "AB"))}})}),
+         Levels({SoundLevel({{"engAlphabet", {"A", "B"}},
+                             {"rusAlphabet", json(std::vector<std::string>(26, "Я"))}}),
+                 SoundLevel({{"name", "Level_2_"},
+                             {"engAlphabet", json(std::vector<std::string>(27, "AB"))}})}),
          {kLevel + R"(: "engAlphabet" has 2 letters; the letter pool draws from 27; the )"
                    R"(built-in one is used)",
           kLevel + R"(: "rusAlphabet" has 26 letters; the letter pool draws from 27; the )"
@@ -229,12 +217,12 @@ TEST_F(LevelContentFaultsTest, EachFaultIsOneLineNamingFileLevelAndEntry) {
 // title or language index the screens make stays in range.
 TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
     Write({"",
-           Levels({Level({{"nameOfLevel", {"LEVEL 1", "УРОВЕНЬ 1"}},
-                          {"languagesName", {"English"}},
-                          {"previewLevel", json::array()},
-                          {"words_List", {"ALIEN", "JAWS", "HEAT"}},
-                          {"language1", {"ЧУЖОЙ"}},
-                          {"image", {"pictures/a.png", "pictures/gone.png"}}})}),
+           Levels({SoundLevel({{"nameOfLevel", {"LEVEL 1", "УРОВЕНЬ 1"}},
+                               {"languagesName", {"English"}},
+                               {"previewLevel", json::array()},
+                               {"words_List", {"ALIEN", "JAWS", "HEAT"}},
+                               {"language1", {"ЧУЖОЙ"}},
+                               {"image", {"pictures/a.png", "pictures/gone.png"}}})}),
            {}});
     engine::Log log;
     log.SetEcho(false);
@@ -267,11 +255,11 @@ TEST_F(LevelContentFaultsTest, FaultyLevelIsBuiltWithItsListsEvenedOut) {
 // picture a clear pixel in its place.
 TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded) {
     Write({"",
-           Levels({Level({{"words_List", {"ALIEN", "JAWS", "HEAT", "BIG", "UP"}},
-                          {"language1", {"ЧУЖОЙ", "ЧЕЛЮСТИ", "СХВАТКА", "БОЛЬШОЙ", "ВВЕРХ"}},
-                          {"image",
-                           {"pictures/a.png", "pictures/gone.png", "pictures/text.png",
-                            "pictures/link.png", "../outside.png"}}})}),
+           Levels({SoundLevel({{"words_List", {"ALIEN", "JAWS", "HEAT", "BIG", "UP"}},
+                               {"language1", {"ЧУЖОЙ", "ЧЕЛЮСТИ", "СХВАТКА", "БОЛЬШОЙ", "ВВЕРХ"}},
+                               {"image",
+                                {"pictures/a.png", "pictures/gone.png", "pictures/text.png",
+                                 "pictures/link.png", "../outside.png"}}})}),
            {},
            {{"pictures/text.png", "not a picture"}},
            {{"pictures/link.png", "../../outside.png"}}});
@@ -330,17 +318,17 @@ TEST_F(LevelContentFaultsTest, TheGameTellsAFileFaultWhenThePictureIsFirstNeeded
 // whole tree (which keeps the last), and both give the same records.
 TEST_F(LevelContentFaultsTest, ReadingWhileParsingGivesWhatTheTreeGives) {
     const json levels = {
-        Level({{"solvedWords", {true, false}},
-               {"engAlphabet", json(std::vector<std::string>(27, "Q"))},
-               {"startHints", 3},
-               {"hintSolvePics", 7},
-               {"howManyQuizSolvedNeedToUnlock", 0}}),
-        Level({{"name", "Level_2_"},
-               {"nameOfLevel", json(std::vector<std::string>(9, "ДВА"))},
-               {"words_List", {"HEAT"}},
-               {"language1", {"СХВАТКА"}},
-               {"image", {"pictures/b.png"}},
-               {"howManyQuizSolvedNeedToUnlock", 12}}),
+        SoundLevel({{"solvedWords", {true, false}},
+                    {"engAlphabet", json(std::vector<std::string>(27, "Q"))},
+                    {"startHints", 3},
+                    {"hintSolvePics", 7},
+                    {"howManyQuizSolvedNeedToUnlock", 0}}),
+        SoundLevel({{"name", "Level_2_"},
+                    {"nameOfLevel", json(std::vector<std::string>(9, "ДВА"))},
+                    {"words_List", {"HEAT"}},
+                    {"language1", {"СХВАТКА"}},
+                    {"image", {"pictures/b.png"}},
+                    {"howManyQuizSolvedNeedToUnlock", 12}}),
     };
     const auto read = [&](const std::string& text) {
         Write({"", text, {}});

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/SoundLevel.h"
 #include "tests/support/TempFolder.h"
 
 namespace stillframe {
@@ -13,19 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Level(const Json& changes = Json::object()) {
-    Json level = {
-        {"name", "Level_1_"},
-        {"nameOfLevel", Json(std::vector<std::string>(9, "LEVEL 1"))},
-        {"languagesName", Json(std::vector<std::string>(9, "English"))},
-        {"previewLevel", {"pictures/p.png"}},
-        {"words_List", {"ALIEN", "JAWS"}},
-        {"language1", {"ЧУЖОЙ", "ЧЕЛЮСТИ"}},
-        {"image", {"pictures/a.png", "pictures/b.png"}},
-    };
-    level.merge_patch(changes);
-    return level;
-}
+using testing_support::SoundLevel;
 
 class PlainLevelReaderTest : public ::testing::Test {
 protected:
@@ -49,11 +38,11 @@ protected:
 
 TEST_F(PlainLevelReaderTest, ReadsEachKeyIntoItsPlace) {
     const auto read = Read(Json{{"levels",
-                                 {Level({{"startHints", 3},
-                                         {"howManyQuizSolvedNeedToUnlock", 0},
-                                         {"solvedWords", {true, false}},
-                                         {"engAlphabet", {"Q"}}}),
-                                  Level({{"name", "Level_2_"}})}}}
+                                 {SoundLevel({{"startHints", 3},
+                                              {"howManyQuizSolvedNeedToUnlock", 0},
+                                              {"solvedWords", {true, false}},
+                                              {"engAlphabet", {"Q"}}}),
+                                  SoundLevel({{"name", "Level_2_"}})}}}
                                .dump(2));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 2u);
@@ -79,21 +68,21 @@ TEST_F(PlainLevelReaderTest, ReadsEachKeyIntoItsPlace) {
 TEST_F(PlainLevelReaderTest, DeclinesWhatTheTreeMustTell) {
     const auto levels = [](const Json& entry) { return Json{{"levels", {entry}}}.dump(); };
     for (const auto& [what, text] : std::vector<std::pair<const char*, std::string>>{
-             {"an unknown key", levels(Level({{"word_List", {"ALIEN"}}}))},
+             {"an unknown key", levels(SoundLevel({{"word_List", {"ALIEN"}}}))},
              {"a key twice", R"({"levels": [{"name": "Level_1_", "name": "Level_2_"}]})"},
-             {"a number as a text", levels(Level({{"startHints", "ten"}}))},
-             {"a fraction", levels(Level({{"startHints", 2.5}}))},
-             {"a number out of its range", levels(Level({{"hintSolvePics", 1001}}))},
-             {"a list holding a number", levels(Level({{"image", {"pictures/a.png", 2}}}))},
-             {"flags holding a number", levels(Level({{"solvedWords", {true, 1}}}))},
-             {"a name that cannot name an object", levels(Level({{"name", "Level/1"}}))},
-             {"no name", levels(Level({{"name", nullptr}}))},
+             {"a number as a text", levels(SoundLevel({{"startHints", "ten"}}))},
+             {"a fraction", levels(SoundLevel({{"startHints", 2.5}}))},
+             {"a number out of its range", levels(SoundLevel({{"hintSolvePics", 1001}}))},
+             {"a list holding a number", levels(SoundLevel({{"image", {"pictures/a.png", 2}}}))},
+             {"flags holding a number", levels(SoundLevel({{"solvedWords", {true, 1}}}))},
+             {"a name that cannot name an object", levels(SoundLevel({{"name", "Level/1"}}))},
+             {"no name", levels(SoundLevel({{"name", nullptr}}))},
              {"an entry that is not an object", R"({"levels": ["Level_1_"]})"},
              {"another key after the levels", R"({"levels": [], "version": 2})"},
              {"another key before them", R"({"version": 2, "levels": []})"},
              {"the levels twice", R"({"levels": [], "levels": []})"},
              {"a list at the top", R"([{"name": "Level_1_"}])"},
-             {"a file cut short", levels(Level()).substr(0, 40)},
+             {"a file cut short", levels(SoundLevel()).substr(0, 40)},
          }) {
         SCOPED_TRACE(what);
         EXPECT_EQ(Read(text), std::nullopt);
