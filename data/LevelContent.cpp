@@ -279,7 +279,7 @@ void LevelContent::Load() {
                                engine_.GetPlatform(), engine_.GetLog(), folder_, file_});
     pictures_ = std::make_shared<const LevelPictures>(pictureSource_);
     languageNames_ = nullptr;
-    std::vector<size_t> byName;
+    NameOrder byName;
     if (ReadPlainly(byName)) {
         CheckAcrossLevels(byName);
         AddTemplate();
@@ -299,7 +299,7 @@ void LevelContent::Load() {
     AddTemplate();
 }
 
-bool LevelContent::ReadPlainly(std::vector<size_t>& byName) {
+bool LevelContent::ReadPlainly(NameOrder& byName) {
     // Read as the file is read: ten thousand levels are 15 MB of text, more than their records.
     engine::FileBytes bytes(folder_ / kFile);
     if (!bytes.IsOpen()) return false;
@@ -318,10 +318,10 @@ bool LevelContent::ReadPlainly(std::vector<size_t>& byName) {
     // A name taken twice is found in name order, instead of by a lookup in a table of every
     // name as each level is read; the reading through the tree then tells it.
     byName = ByName();
-    const auto taken = std::adjacent_find(byName.begin(), byName.end(), [&](size_t a, size_t b) {
-        return levels_[a].record->name == levels_[b].record->name;
-    });
-    return taken == byName.end();
+    const auto taken = std::adjacent_find(
+        byName.levels.begin(), byName.levels.end(),
+        [](const NamedLevel& a, const NamedLevel& b) { return a.name == b.name; });
+    return taken == byName.levels.end();
 }
 
 void LevelContent::ReadLevel(const Json& json, size_t number) {
@@ -437,28 +437,36 @@ bool LevelContent::AddLevel(LevelEntry&& entry, const std::string& where, size_t
     return true;
 }
 
-std::vector<size_t> LevelContent::ByName() const {
-    std::vector<size_t> byName(levels_.size());
-    for (size_t i = 0; i < byName.size(); ++i)
-        byName[i] = i;
-    std::sort(byName.begin(), byName.end(), [this](size_t a, size_t b) {
-        return levels_[a].record->name < levels_[b].record->name;
-    });
-    return byName;
+LevelContent::NameOrder LevelContent::ByName() const {
+    NameOrder order;
+    std::vector<size_t> ends;
+    ends.reserve(levels_.size());
+    for (const Level& level : levels_) {
+        order.characters.insert(order.characters.end(), level.record->name.begin(),
+                                level.record->name.end());
+        ends.push_back(order.characters.size());
+    }
+    // Viewed once the block is whole, and so in its place.
+    order.levels.reserve(levels_.size());
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++])
+        order.levels.push_back({{order.characters.data() + start, ends[i] - start}, i});
+    std::sort(order.levels.begin(), order.levels.end(),
+              [](const NamedLevel& a, const NamedLevel& b) { return a.name < b.name; });
+    return order;
 }
 
-void LevelContent::CheckAcrossLevels(const std::vector<size_t>& byName) {
+void LevelContent::CheckAcrossLevels(const NameOrder& byName) {
     // Only a name and the names it begins can clash, and in name order those follow it at
     // once; the pairs are then told in file order, later level first.
     const auto nameOf = [this](size_t level) -> const std::string& {
         return levels_[level].record->name;
     };
+    const std::vector<NamedLevel>& names = byName.levels;
     std::vector<std::pair<size_t, size_t>> clashes;
-    for (size_t at = 0; at < byName.size(); ++at) {
-        const std::string& shorter = nameOf(byName[at]);
+    for (size_t at = 0; at < names.size(); ++at) {
         for (size_t next = at + 1;
-             next < byName.size() && nameOf(byName[next]).starts_with(shorter); ++next) {
-            const auto [earlier, later] = std::minmax(byName[at], byName[next]);
+             next < names.size() && names[next].name.starts_with(names[at].name); ++next) {
+            const auto [earlier, later] = std::minmax(names[at].level, names[next].level);
             if (!LevelChecks::FlagKeyClash(nameOf(earlier), nameOf(later)).empty())
                 clashes.emplace_back(later, earlier);
         }

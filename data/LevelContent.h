@@ -89,20 +89,31 @@ private:
         std::shared_ptr<LevelRecord> record;
         size_t number = 0;  // its place in the file, from 1
     };
+    struct NamedLevel {
+        std::string_view name;
+        size_t level;  // its place in levels_
+    };
+    // The names are copied into one block, so that sorting ten thousand of them reads that
+    // block rather than every level's record. A vector keeps its block when moved, a short
+    // string does not.
+    struct NameOrder {
+        std::vector<char> characters;
+        std::vector<NamedLevel> levels;
+    };
 
     // Reads levels.json plainly as it is read, one level's entry at a time, without the tree of
     // the whole file; false at the first fault of any kind, or what the plain reader declines,
     // so that the reading through the tree tells every fault as it always has. Gives the levels
     // in name order.
-    bool ReadPlainly(std::vector<size_t>& byName);
+    bool ReadPlainly(NameOrder& byName);
     // One level's entry of the tree, its faults told where `number` or its name says.
     void ReadLevel(const nlohmann::json& json, size_t number);
     // Checks the entry and makes its record, using up its lists; keeps the level unless it has
     // no name of its own, and says whether it did.
     bool AddLevel(LevelEntry&& entry, const std::string& where, size_t number);
-    // The levels' places in levels_, in name order.
-    std::vector<size_t> ByName() const;
-    void CheckAcrossLevels(const std::vector<size_t>& byName);
+    // The levels' names in name order, each with its place in levels_.
+    NameOrder ByName() const;
+    void CheckAcrossLevels(const NameOrder& byName);
     void AddTemplate();
     void AddTemplate(std::unique_ptr<SingleDatabases> controller);
 

@@ -30,6 +30,10 @@ public:
 
     std::unique_ptr<engine::Component> Clone() const override;
 
+    // The keys a level's set-up writes on a store that has none of its rows: a flag for every
+    // title, the flags' length and the mark that they are written.
+    static size_t FirstRunKeys(const LevelRecord& record) { return record.titles.size() + 2; }
+
     const LevelRecord& Record() const { return *record_; }
     // The level's name, as its object is named.
     const std::string& Name() const { return Object().Name(); }

@@ -1,7 +1,9 @@
 #include "data/SingleDatabases.h"
 
+#include "data/Keys.h"
 #include "data/LevelDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace stillframe {
 
@@ -51,9 +53,21 @@ void SingleDatabases::Awake() {
 void SingleDatabases::MakeLevelDatabases() {
     if (!live_ || madeLevels_ || !shelf_->filled || Object().IsDestroyed()) return;
     madeLevels_ = true;
+    ReserveFirstRunRows();
     // Each wakes as it joins, in order, and runs its set-up against the store.
     for (const auto& level : shelf_->levels)
         Object().CreateChild(level->name).Attach(std::make_unique<LevelDatabase>(level));
+}
+
+void SingleDatabases::ReserveFirstRunRows() const {
+    const Records& levels = shelf_->levels;
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    // A returning player's rows were all read at once; a first run writes every level's.
+    if (levels.empty() || store.HasKey(Keys::FlagsWritten(levels.front()->name))) return;
+    size_t keys = store.KeyCount();
+    for (const auto& level : levels)
+        keys += LevelDatabase::FirstRunKeys(*level);
+    store.ReserveKeys(keys);
 }
 
 void SingleDatabases::OnDestroy() {

@@ -47,6 +47,8 @@ private:
     // Controllers that have woken and are not destroyed, this one included.
     static int LiveCount(const engine::Scene& scene);
     void MakeLevelDatabases();
+    // Room in the store for the rows every level writes on a first run.
+    void ReserveFirstRunRows() const;
 
     std::shared_ptr<Shelf> shelf_;
     bool live_ = false;

@@ -159,6 +159,10 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     table_.Set(Changed(key), value);
 }
 
+void KeyValueStore::ReserveKeys(size_t keys) {
+    table_.Reserve(keys);
+}
+
 PrefsTable::Id KeyValueStore::Changed(std::string_view key) {
     const PrefsTable::Id id = table_.FindOrAdd(key);
     if (!table_.Pending(id)) {

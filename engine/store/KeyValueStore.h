@@ -56,6 +56,10 @@ public:
     // Empty when the key is absent or holds an int.
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
+    // Room for this many keys in all, made at once: a first run's ten thousand levels write
+    // their rows one by one, and a table grown step by step rehashes them all each time.
+    void ReserveKeys(size_t keys);
+    size_t KeyCount() const { return table_.Size(); }
     // Deletes every key of the prefs; service tables keep theirs (a purchase the player paid
     // for is still owed after a reset).
     void DeleteAll();

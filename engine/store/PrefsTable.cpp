@@ -13,7 +13,7 @@ constexpr size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
-PrefsTable::PrefsTable() : index_(kMinIndex, 0) {}
+PrefsTable::PrefsTable() : index_(kMinIndex, IndexSlot{0, 0}) {}
 
 PrefsTable::~PrefsTable() = default;
 
@@ -27,13 +27,15 @@ void PrefsTable::Reserve(size_t keys) {
     while (size < 2 * keys)
         size *= 2;
     if (size == index_.size()) return;
-    index_.assign(size, 0);
+    std::vector<IndexSlot> old(size, IndexSlot{0, 0});
+    old.swap(index_);
     const size_t mask = size - 1;
-    for (Id id = 0; id < entries_.size(); ++id) {
-        size_t slot = entries_[id].hash & mask;
-        while (index_[slot] != 0)
+    for (const IndexSlot& moved : old) {
+        if (moved.entry == 0) continue;
+        size_t slot = moved.hash & mask;
+        while (index_[slot].entry != 0)
             slot = (slot + 1) & mask;
-        index_[slot] = id + 1;
+        index_[slot] = moved;
     }
 }
 
@@ -45,8 +47,8 @@ bool PrefsTable::Holds(Id id, std::string_view key) const {
 size_t PrefsTable::Slot(std::string_view key, uint32_t hash) const {
     const size_t mask = index_.size() - 1;
     size_t slot = hash & mask;
-    while (const Id stored = index_[slot]) {
-        if (entries_[stored - 1].hash == hash && Holds(stored - 1, key)) return slot;
+    while (const Id stored = index_[slot].entry) {
+        if (index_[slot].hash == hash && Holds(stored - 1, key)) return slot;
         slot = (slot + 1) & mask;
     }
     return slot;
@@ -55,7 +57,7 @@ size_t PrefsTable::Slot(std::string_view key, uint32_t hash) const {
 PrefsTable::Id PrefsTable::Find(std::string_view key) const {
     const Id next = lastFound_ + 1;
     if (next < entries_.size() && Holds(next, key)) return lastFound_ = next;
-    const Id stored = index_[Slot(key, Hash(key))];
+    const Id stored = index_[Slot(key, Hash(key))].entry;
     if (stored == 0) return kNone;
     return lastFound_ = stored - 1;
 }
@@ -73,15 +75,8 @@ void PrefsTable::Load(const std::vector<StoreRow>& rows) {
         if (i + kAhead < rows.size()) __builtin_prefetch(&index_[hashes[i + kAhead] & mask]);
         const StoreRow& row = rows[i];
         const size_t slot = Slot(row.key, hashes[i]);
-        Id id = index_[slot];
-        if (id == 0) {
-            id = static_cast<Id>(entries_.size());
-            entries_.push_back(Entry{CopyKey(row.key), static_cast<uint32_t>(row.key.size()),
-                                     hashes[i], 0, kNone, false, false});
-            index_[slot] = id + 1;
-        } else {
-            --id;
-        }
+        const Id stored = index_[slot].entry;
+        const Id id = stored == 0 ? Add(row.key, hashes[i], slot) : stored - 1;
         if (const int* number = std::get_if<int>(&row.value)) {
             Set(id, *number);
         } else {
@@ -95,16 +90,20 @@ PrefsTable::Id PrefsTable::FindOrAdd(std::string_view key) {
     if (next < entries_.size() && Holds(next, key)) return lastFound_ = next;
     const uint32_t hash = Hash(key);
     size_t slot = Slot(key, hash);
-    if (index_[slot] != 0) return lastFound_ = index_[slot] - 1;
+    if (index_[slot].entry != 0) return lastFound_ = index_[slot].entry - 1;
     if (2 * (entries_.size() + 1) > index_.size()) {
         Grow();
         slot = Slot(key, hash);
     }
+    return lastFound_ = Add(key, hash, slot);
+}
+
+PrefsTable::Id PrefsTable::Add(std::string_view key, uint32_t hash, size_t slot) {
     const auto id = static_cast<Id>(entries_.size());
     entries_.push_back(
-        Entry{CopyKey(key), static_cast<uint32_t>(key.size()), hash, 0, kNone, false, false});
-    index_[slot] = id + 1;
-    return lastFound_ = id;
+        Entry{CopyKey(key), static_cast<uint32_t>(key.size()), 0, kNone, false, false});
+    index_[slot] = IndexSlot{id + 1, hash};
+    return id;
 }
 
 void PrefsTable::Grow() {
@@ -135,7 +134,7 @@ void PrefsTable::Clear() {
     lastFound_ = kNone;
     entries_.clear();
     entries_.shrink_to_fit();
-    index_.assign(kMinIndex, 0);
+    index_.assign(kMinIndex, IndexSlot{0, 0});
     index_.shrink_to_fit();
     texts_.clear();
     blocks_.clear();

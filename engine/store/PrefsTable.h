@@ -13,7 +13,8 @@ namespace engine {
 
 // The prefs as KeyValueStore holds them in memory, packed for the tens of thousands of keys a
 // large content's solved flags make: every key's text is written once into large blocks, an
-// entry is a few words, and the index is an open-addressed table of entry numbers. A load or a
+// entry is a few words, and the index is an open-addressed table of entry numbers beside their
+// keys' hashes, so that a probe passing other keys never reads their entries. A load or a
 // first run's rows then cost a few allocations rather than a node and a text for each key, and
 // lookups in key order stay near each other in memory. Keys are never removed one by one, only
 // all at once.
@@ -55,7 +56,6 @@ private:
     struct Entry {
         const char* key;
         uint32_t keyLength;
-        uint32_t hash;
         int number;
         // Its slot in texts_ once it has held a text, kept when it holds an int again.
         uint32_t text;
@@ -67,6 +67,7 @@ private:
     bool Holds(Id id, std::string_view key) const;
     // The index slot holding the key, or the empty slot where it would go.
     size_t Slot(std::string_view key, uint32_t hash) const;
+    Id Add(std::string_view key, uint32_t hash, size_t slot);
     void Grow();
     const char* CopyKey(std::string_view key);
 
@@ -75,8 +76,15 @@ private:
     // the other), so the entry after the last one found is tried before the index: the index
     // of a large table is far out of the cache, its next entry is not.
     mutable Id lastFound_ = kNone;
-    // Entry numbers plus one, 0 for an empty slot; a power of two long, at most half full.
-    std::vector<Id> index_;
+    // A slot holds an entry's number plus one (0 when empty) and its key's hash. Ten thousand
+    // levels' keys make an index and entries far larger than the cache: a probe that meets
+    // another key tells it apart by the hash alone.
+    struct IndexSlot {
+        Id entry;
+        uint32_t hash;
+    };
+    // A power of two long, at most half full.
+    std::vector<IndexSlot> index_;
     std::vector<std::string> texts_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* block_ = nullptr;  // the block new keys go into

@@ -185,7 +185,8 @@ TEST_F(KeyValueStoreTest, WritesReplaceValuesOfEitherType) {
 }
 
 // Ten thousand levels store some 170,000 keys: far past the table's first index and its first
-// blocks of key text, with a key longer than a block among them.
+// blocks of key text, with a key longer than a block among them, and room made partway as a
+// first run makes it for its levels' rows.
 TEST_F(KeyValueStoreTest, ManyKeysOfEveryLengthKeepTheirValues) {
     constexpr int kKeys = 20000;
     const auto key = [](int i) {
@@ -194,6 +195,7 @@ TEST_F(KeyValueStoreTest, ManyKeysOfEveryLengthKeepTheirValues) {
     };
     auto store = Open();
     for (int i = 0; i < kKeys; ++i) {
+        if (i == kKeys / 4) store->ReserveKeys(kKeys);
         if (i % 3 == 0) {
             store->SetString(key(i), "text " + std::to_string(i));
         } else {
