@@ -174,30 +174,19 @@ std::shared_ptr<const engine::Sprite> AddDeferredPicture(
     return sprite;
 }
 
-// When a picture's sprite is made for the game: the previews' at load, so that a layout may
-// show one by its path; the titles' when a screen first asks, so that ten thousand levels do
-// not hold a sprite and a texture for every title.
-enum class MadeWhen { Loaded, Asked };
-
 // Why the picture cannot be had, or "" when it can. Read now, the file is checked, its size read
-// and its sprite added at once; for the game only what the path itself tells is checked here.
+// and its sprite added at once. For the game only what the path itself tells is checked here,
+// and its sprite is made when a screen or a layout first asks: ten thousand levels hold no
+// sprite or texture for a picture not shown.
 std::string PictureProblem(LevelReading& level, engine::Engine& engine,
-                           const std::filesystem::path& folder, const std::string& path,
-                           MadeWhen made) {
+                           const std::filesystem::path& folder, const std::string& path) {
     const bool readNow = !level.pictures;
     // Checked before anything touches the file: a path out of the folder is never opened.
     std::string problem = readNow ? LevelChecks::PicturePathProblem(folder, path)
                                   : LevelChecks::PicturePathShapeProblem(path);
-    if (!problem.empty()) return problem;
-    // Nothing is looked up for a sprite made later: ten thousand levels' lookups in a table
-    // of their own size are felt at start.
-    if (!readNow && made == MadeWhen::Asked) return {};
+    if (!problem.empty() || !readNow) return problem;
     engine::Assets& assets = engine.GetAssets();
     if (assets.FindSprite(path)) return {};
-    if (!readNow) {
-        AddDeferredPicture(assets, level.pictures, path);
-        return {};
-    }
     std::error_code code;
     const std::filesystem::path file = folder / path;
     if (!std::filesystem::is_regular_file(file, code)) return Quoted(path) + " is missing";
@@ -215,9 +204,9 @@ std::string PictureProblem(LevelReading& level, engine::Engine& engine,
 // told.
 std::vector<std::string> CheckedPictures(LevelReading& level, engine::Engine& engine,
                                          const std::filesystem::path& folder, std::string_view key,
-                                         std::vector<std::string> paths, MadeWhen made) {
+                                         std::vector<std::string> paths) {
     for (size_t i = 0; i < paths.size(); ++i) {
-        std::string problem = PictureProblem(level, engine, folder, paths[i], made);
+        std::string problem = PictureProblem(level, engine, folder, paths[i]);
         if (problem.empty()) continue;
         level.EntryError(key, i, std::move(problem));
         paths[i].clear();
@@ -243,6 +232,38 @@ public:
 
 private:
     std::shared_ptr<const LevelContent::PictureSource> deferred_;
+};
+
+// Makes a level's preview when a layout names it by its path. The previews' paths are gathered
+// the first time a layout names a sprite no content has added: ten thousand levels' previews
+// made or listed at load are felt at start, and shipped layouts name none.
+class PreviewSprites {
+public:
+    PreviewSprites(engine::Assets& assets, SingleDatabases::Records levels,
+                   std::shared_ptr<const LevelContent::PictureSource> source)
+        : assets_(assets),
+          levels_(std::make_shared<const SingleDatabases::Records>(std::move(levels))),
+          source_(std::move(source)) {}
+
+    std::shared_ptr<const engine::Sprite> operator()(std::string_view name) {
+        if (!paths_) {
+            paths_ = std::make_shared<std::unordered_set<std::string_view>>();
+            for (const auto& level : *levels_) {
+                for (size_t i = 0; i < level->previewPaths.size(); ++i)
+                    paths_->insert(level->previewPaths[i]);
+            }
+            paths_->erase("");
+        }
+        if (!paths_->contains(name)) return nullptr;
+        return AddDeferredPicture(assets_, source_, std::string(name));
+    }
+
+private:
+    engine::Assets& assets_;
+    // Shared, so that the maker copies as a std::function needs; the paths view the records.
+    std::shared_ptr<const SingleDatabases::Records> levels_;
+    std::shared_ptr<const LevelContent::PictureSource> source_;
+    std::shared_ptr<std::unordered_set<std::string_view>> paths_;
 };
 
 }  // namespace
@@ -372,7 +393,7 @@ bool LevelContent::AddLevel(LevelEntry&& entry, const std::string& where, size_t
     }
     std::vector<std::string> previewPaths =
         CheckedPictures(reading, engine_, folder_, Key::kPreviews,
-                        std::move(previews).value_or(LevelRecord::Texts{}), MadeWhen::Loaded);
+                        std::move(previews).value_or(LevelRecord::Texts{}));
     if (previewPaths.empty()) previewPaths.emplace_back();
     out.previewPaths = previewPaths;
 
@@ -407,7 +428,7 @@ bool LevelContent::AddLevel(LevelEntry&& entry, const std::string& where, size_t
     // Every picture is checked, those beyond the titles too; the screens get one per title.
     std::vector<std::string> picturePaths =
         CheckedPictures(reading, engine_, folder_, Key::kPictures,
-                        std::move(pictures).value_or(LevelRecord::Texts{}), MadeWhen::Asked);
+                        std::move(pictures).value_or(LevelRecord::Texts{}));
     picturePaths.resize(words.size());
     out.picturePaths = picturePaths;
 
@@ -490,11 +511,20 @@ void LevelContent::CheckAcrossLevels(const NameOrder& byName) {
     }
 }
 
-void LevelContent::AddTemplate() {
+SingleDatabases::Records LevelContent::Records() const {
     SingleDatabases::Records records;
     records.reserve(levels_.size());
     for (const Level& level : levels_)
         records.push_back(level.record);
+    return records;
+}
+
+void LevelContent::AddTemplate() {
+    // Read now, every picture that can be had is added already.
+    engine_.GetAssets().SetSpriteMaker(
+        pictureSource_ ? PreviewSprites(engine_.GetAssets(), Records(), pictureSource_)
+                       : engine::Assets::SpriteMaker());
+    SingleDatabases::Records records = Records();
     engine::GameObject* placed = engine_.GetAssets().FindTemplate(kTemplateName);
     auto* awaiting = placed ? placed->GetComponent<SingleDatabases>() : nullptr;
     if (awaiting && awaiting->AwaitsLevels()) {

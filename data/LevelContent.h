@@ -114,6 +114,8 @@ private:
     // The levels' names in name order, each with its place in levels_.
     NameOrder ByName() const;
     void CheckAcrossLevels(const NameOrder& byName);
+    SingleDatabases::Records Records() const;
+    // With the sprite maker that makes a level's preview for a layout naming it.
     void AddTemplate();
     void AddTemplate(std::unique_ptr<SingleDatabases> controller);
 

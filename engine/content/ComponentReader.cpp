@@ -120,7 +120,7 @@ std::unique_ptr<Component> ComponentReader::ReadUiImage(JsonFields& fields, Game
     auto image = std::make_unique<engine::UiImage>();
     std::string sprite;
     if (fields.Read("sprite", sprite)) {
-        image->sprite = assets_.FindSprite(sprite);
+        image->sprite = assets_.FindOrMakeSprite(sprite);
         if (!image->sprite) fields.Error("unknown sprite \"" + sprite + "\"");
     }
     fields.Read("color", image->color);
@@ -200,7 +200,7 @@ std::unique_ptr<Component> ComponentReader::ReadSpriteRenderer(JsonFields& field
     auto renderer = std::make_unique<engine::SpriteRenderer>();
     std::string sprite;
     if (fields.Read("sprite", sprite)) {
-        renderer->sprite = assets_.FindSprite(sprite);
+        renderer->sprite = assets_.FindOrMakeSprite(sprite);
         if (!renderer->sprite) fields.Error("unknown sprite \"" + sprite + "\"");
     }
     fields.Read("color", renderer->color);

@@ -31,6 +31,11 @@ std::shared_ptr<const Sprite> Assets::FindSprite(std::string_view name) const {
     return found == sprites_.end() ? nullptr : found->second;
 }
 
+std::shared_ptr<const Sprite> Assets::FindOrMakeSprite(std::string_view name) const {
+    if (auto found = FindSprite(name)) return found;
+    return spriteMaker_ ? spriteMaker_(name) : nullptr;
+}
+
 void Assets::AddSound(std::shared_ptr<const AudioClip> sound) {
     sounds_.insert_or_assign(sound->name, std::move(sound));
 }

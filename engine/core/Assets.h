@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +29,14 @@ public:
     void AddTexture(std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> FindTexture(std::string_view name) const;
     void AddSprite(std::shared_ptr<const Sprite> sprite);
+    // A sprite added already.
     std::shared_ptr<const Sprite> FindSprite(std::string_view name) const;
+    // Makes, and adds, a sprite of a name that none is added under yet; null when it knows no
+    // such name. Content of many pictures adds them when first asked for, not at load.
+    using SpriteMaker = std::function<std::shared_ptr<const Sprite>(std::string_view name)>;
+    void SetSpriteMaker(SpriteMaker maker) { spriteMaker_ = std::move(maker); }
+    // A sprite added already, or else one the maker makes: what a layout names.
+    std::shared_ptr<const Sprite> FindOrMakeSprite(std::string_view name) const;
     void AddSound(std::shared_ptr<const AudioClip> sound);
     std::shared_ptr<const AudioClip> FindSound(std::string_view name) const;
     const std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Sounds() const {
@@ -61,6 +69,7 @@ private:
     // Hashed: content may hold tens of thousands of pictures, whose paths share long prefixes.
     ByName<std::shared_ptr<Texture>> textures_;
     ByName<std::shared_ptr<const Sprite>> sprites_;
+    SpriteMaker spriteMaker_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> sounds_;
     std::map<std::string, AnimationClip, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/UiImage.h"
 #include "engine/core/UiText.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/KeyValueStore.h"
@@ -140,14 +141,42 @@ TEST_F(LevelContentTest, BasicPackBuildsTheDatabasesTemplateInFileOrder) {
     EXPECT_EQ(second.solveTitleCost, 5);
 }
 
+// A layout may show a level's preview by its path; a title's picture is the puzzle's to show,
+// and a path no level gives is no sprite.
+TEST_F(LevelContentTest, ALayoutShowsALevelsPreviewByItsPath) {
+    Write({{"layouts/a.json", R"({"objects": [{"name": "Canvas", "children": [
+        {"name": "Preview", "components": [
+            {"type": "UiImage", "sprite": "pictures/level01/preview.png"}]},
+        {"name": "Title", "components": [
+            {"type": "UiImage", "sprite": "pictures/level01/01.png"}]},
+        {"name": "Other", "components": [
+            {"type": "UiImage", "sprite": "pictures/level09/preview.png"}]}]}]})"}});
+    LoadContent(folder);
+    ASSERT_TRUE(engine.LoadScreenNow(0));
+    EXPECT_EQ(
+        log.Errors(),
+        (std::vector<std::string>{
+            R"(content/layouts/a.json: object "Canvas/Title", UiImage: unknown sprite "pictures/level01/01.png")",
+            R"(content/layouts/a.json: object "Canvas/Other", UiImage: unknown sprite "pictures/level09/preview.png")"}));
+    const GameObject* preview = engine.GetScene().Find("Canvas/Preview");
+    ASSERT_NE(preview, nullptr);
+    const auto& sprite = preview->GetComponent<engine::UiImage>()->sprite;
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite, engine.GetAssets().FindSprite("pictures/level01/preview.png"));
+    // The level select's tile shows the same sprite.
+    const GameObject& databases =
+        engine.GetScene().Instantiate(*engine.GetAssets().FindTemplate("Databases"));
+    EXPECT_EQ(databases.FindChild("Level_1_")->GetComponent<LevelDatabase>()->Previews()[0],
+              sprite);
+}
+
 TEST_F(LevelContentTest, PicturesAreWholeSpritesNamedByPathAtTheirTrueSize) {
     LoadContent(kBasic);
     const engine::Assets& assets = engine.GetAssets();
-    // Nothing of a title's picture is made at start: its sprite when a screen first asks for
-    // it, the file's size when something first needs it. A preview's sprite is there at once,
-    // for a layout to show.
+    // Nothing of a picture is made at start: its sprite when a screen first asks for it, the
+    // file's size when something first needs it.
     EXPECT_EQ(assets.FindSprite("pictures/level01/01.png"), nullptr);
-    EXPECT_NE(assets.FindSprite("pictures/level02/preview.png"), nullptr);
+    EXPECT_EQ(assets.FindSprite("pictures/level02/preview.png"), nullptr);
     const GameObject& databases = engine.GetScene().Instantiate(*assets.FindTemplate("Databases"));
     const auto& first = *databases.FindChild("Level_1_")->GetComponent<LevelDatabase>();
     const auto& second = *databases.FindChild("Level_2_")->GetComponent<LevelDatabase>();
