@@ -1,12 +1,14 @@
 // An animated frame's work before the renderer: the engine's frame and the draw list built
-// from the scene, for the win popup with fireworks in flight. bench/process/frames.sh measures
-// the whole frame in a window; this is the part that is ours alone.
+// from the scene, for the win popup with fireworks in flight, with the shipped levels and with
+// ten thousand generated ones (each level's database is an object of the scene). bench/process/
+// frames.sh measures the whole frame in a window; this is the part that is ours alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "bench/GeneratedLevels.h"
 #include "data/Keys.h"
 #include "data/LevelContent.h"
 #include "data/Levels.h"
@@ -22,8 +24,20 @@ namespace {
 
 using stillframe::BenchGame;
 
+// 0: the shipped content.
+std::filesystem::path ContentOf(int levels) {
+    if (levels == 0) return BenchGame::kShippedContent;
+    const auto& generated = stillframe::GeneratedLevels::Shared(levels);
+    return generated.Ready() ? generated.Folder() : std::filesystem::path();
+}
+
 void BM_WinPopupFrame(benchmark::State& state) {
-    BenchGame game;
+    const std::filesystem::path content = ContentOf(static_cast<int>(state.range(0)));
+    if (content.empty()) {
+        state.SkipWithError("the generated content cannot be written");
+        return;
+    }
+    BenchGame game(content);
     if (!game.Ready()) {
         state.SkipWithError(game.Why().c_str());
         return;
@@ -66,6 +80,6 @@ void BM_WinPopupFrame(benchmark::State& state) {
     state.counters["items"] =
         benchmark::Counter(static_cast<double>(items), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_WinPopupFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WinPopupFrame)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -81,6 +83,13 @@ GeneratedLevels::GeneratedLevels(int levels, std::filesystem::path folder)
     std::error_code error;
     fs::create_directories(folder_, error);
     if (!error) Write(levels);
+}
+
+const GeneratedLevels& GeneratedLevels::Shared(int levels) {
+    static std::map<int, std::unique_ptr<GeneratedLevels>> made;
+    auto& folder = made[levels];
+    if (!folder) folder = std::make_unique<GeneratedLevels>(levels);
+    return *folder;
 }
 
 void GeneratedLevels::Write(int levels) {

@@ -19,6 +19,9 @@ public:
     GeneratedLevels(const GeneratedLevels&) = delete;
     GeneratedLevels& operator=(const GeneratedLevels&) = delete;
 
+    // Of each size one folder, written when first asked for and kept for the whole run.
+    static const GeneratedLevels& Shared(int levels);
+
     // False when the folder could not be written.
     bool Ready() const { return ready_; }
     const std::filesystem::path& Folder() const { return folder_; }

@@ -8,7 +8,6 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <map>
 #include <memory>
 
 #include "app/Behaviours.h"
@@ -29,14 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each size is written once for the whole run.
-const stillframe::GeneratedLevels& Levels(int count) {
-    static std::map<int, std::unique_ptr<stillframe::GeneratedLevels>> made;
-    auto& levels = made[count];
-    if (!levels) levels = std::make_unique<stillframe::GeneratedLevels>(count);
-    return *levels;
-}
-
 // Bytes the allocator holds for the program now.
 double HeapBytes() {
     const struct mallinfo2 info = mallinfo2();
@@ -49,7 +40,7 @@ double Milliseconds(Clock::duration duration) {
 
 void BM_LoadLevelsAndOpenLevelSelect(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const stillframe::GeneratedLevels& levels = Levels(count);
+    const auto& levels = stillframe::GeneratedLevels::Shared(count);
     if (!levels.Ready()) {
         state.SkipWithError("the generated content cannot be written");
         return;

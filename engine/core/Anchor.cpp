@@ -58,7 +58,7 @@ void Anchor::Awake() {
 }
 
 void Anchor::FollowAll(Scene& scene) {
-    scene.ForEachObject([](GameObject& object) {
+    scene.ForEachObjectWithData([](GameObject& object) {
         for (const auto& component : object.Components()) {
             auto* anchor = dynamic_cast<Anchor*>(component.get());
             // One not yet awake follows when it wakes.

@@ -75,7 +75,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Only the base's: the scene passes the component over from then on, so ten thousand
+    // behaviours without every-frame work cost a frame nothing.
+    virtual void Update() { hasUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -90,6 +92,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool hasUpdate_ = true;       // until the base's Update runs
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     std::shared_ptr<Lifetime> lifetime_ = std::make_shared<Lifetime>();
 };

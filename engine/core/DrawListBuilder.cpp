@@ -179,7 +179,7 @@ void DrawListBuilder::NoteSource(const Component& component, size_t before) {
 }
 
 void DrawListBuilder::Collect(const GameObject& object, float alpha, bool inCanvas) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    if (!object.ActiveSelf() || object.IsDestroyed() || object.OnlyBehavioursBelow()) return;
     const int treeIndex = treeIndex_++;
     // A canvas applies its own groups again when it draws its tree.
     const float aboveAlpha = alpha;

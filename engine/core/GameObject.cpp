@@ -55,6 +55,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     child->RefreshActive(true);
     GameObject& added = *child;
     children_.push_back(std::move(child));
+    ForgetWhatIsBelow();
     if (scene_) scene_->AttachSubtree(added);
     return added;
 }
@@ -93,8 +94,29 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));
+    ForgetWhatIsBelow();
     if (scene_) scene_->OnComponentAdded(attached);
     return attached;
+}
+
+bool GameObject::OnlyBehavioursBelow() const {
+    if (below_ == Below::NotFound) {
+        // Behaviours are the components with frame hooks; every data component is the engine's.
+        const bool only =
+            std::all_of(components_.begin(), components_.end(),
+                        [](const auto& component) { return component->frameHooks_; }) &&
+            std::all_of(children_.begin(), children_.end(),
+                        [](const auto& child) { return child->OnlyBehavioursBelow(); });
+        below_ = only ? Below::OnlyBehaviours : Below::DataComponents;
+    }
+    return below_ == Below::OnlyBehaviours;
+}
+
+void GameObject::ForgetWhatIsBelow() {
+    // An object not yet found has none found above it either: what is found is found for a
+    // whole subtree at once.
+    for (GameObject* at = this; at && at->below_ != Below::NotFound; at = at->parent_)
+        at->below_ = Below::NotFound;
 }
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {

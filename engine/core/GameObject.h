@@ -86,6 +86,12 @@ public:
     // authored component state. The copy belongs to no scene.
     std::unique_ptr<GameObject> CloneTree() const;
 
+    // Whether this object and every one below hold only behaviours, none of the data components
+    // that the engine draws, hit-tests, anchors or animates: its walks for those pass such a
+    // subtree by (a game's ten thousand level databases, say). Found when first asked, and
+    // kept until a component or a child joins below.
+    bool OnlyBehavioursBelow() const;
+
     Scene* GetScene() const { return scene_; }
     bool IsDestroyed() const { return destroyed_; }
     bool IsPersistent() const { return persistent_; }
@@ -99,6 +105,8 @@ private:
     // subtree, else only as far as something changes.
     void RefreshActive(bool always);
     std::unique_ptr<GameObject> CloneSubtree() const;
+    // This subtree changed: what OnlyBehavioursBelow found here and above is found again.
+    void ForgetWhatIsBelow();
 
     template <class T>
     void CollectComponents(std::vector<T*>& found) const {
@@ -115,6 +123,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    enum class Below : uint8_t { NotFound, OnlyBehaviours, DataComponents };
+    mutable Below below_ = Below::NotFound;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

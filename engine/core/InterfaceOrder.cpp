@@ -81,7 +81,7 @@ GameObject* TopModal(const Scene& scene) {
         FindLastModal(canvas->Object(), found);
     if (found) return found;
     float nearestZ = std::numeric_limits<float>::infinity();
-    scene.ForEachObject([&](GameObject& object) {
+    scene.ForEachObjectWithData([&](GameObject& object) {
         if (!IsShownModal(object) || InsideCanvas(object)) return;
         const float z = object.WorldPosition().z;
         if (z < nearestZ) {
@@ -94,7 +94,7 @@ GameObject* TopModal(const Scene& scene) {
 
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> canvases;
-    scene.ForEachObject([&](GameObject& object) {
+    scene.ForEachObjectWithData([&](GameObject& object) {
         auto* canvas = object.GetComponent<Canvas>();
         if (!canvas || !object.ActiveInHierarchy()) return;
         for (GameObject* up = object.Parent(); up; up = up->Parent()) {

@@ -21,6 +21,14 @@ void WalkTree(GameObject& object, const Visit& visit) {
         WalkTree(*object.Children()[i], visit);
 }
 
+template <class Visit>
+void WalkTreeWithData(GameObject& object, const Visit& visit) {
+    if (object.IsDestroyed() || object.OnlyBehavioursBelow()) return;
+    visit(object);
+    for (size_t i = 0; i < object.Children().size(); ++i)
+        WalkTreeWithData(*object.Children()[i], visit);
+}
+
 std::vector<Component*> ComponentsOf(GameObject& subtree) {
     std::vector<Component*> components;
     WalkTree(subtree, [&](GameObject& object) {
@@ -247,7 +255,8 @@ void Scene::RunStartAndUpdate() {
         for (const auto& root : roots_) {
             WalkTree(*root, [&](GameObject& object) {
                 for (const auto& component : object.Components()) {
-                    if (component->frameHooks_) hooked_.push_back(component.get());
+                    if (component->frameHooks_ && !Finished(*component))
+                        hooked_.push_back(component.get());
                 }
             });
         }
@@ -259,17 +268,29 @@ void Scene::RunStartAndUpdate() {
         component->started_ = true;
         component->Start();
     }
+    bool finished = false;
     for (Component* component : hooked_) {
         if (!component->started_ || !component->lifetime_->alive ||
             !component->IsActiveAndEnabled())
             continue;
         component->Update();
+        finished = finished || !component->hasUpdate_;
     }
+    if (finished) std::erase_if(hooked_, [](const Component* each) { return Finished(*each); });
+}
+
+bool Scene::Finished(const Component& component) {
+    return component.started_ && !component.hasUpdate_;
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     for (const auto& root : roots_)
         WalkTree(*root, visit);
+}
+
+void Scene::ForEachObjectWithData(const std::function<void(GameObject&)>& visit) const {
+    for (const auto& root : roots_)
+        WalkTreeWithData(*root, visit);
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -315,7 +336,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 BoxCollider2D* Scene::OverlapPoint(Vec2 worldPoint, const GameObject* within) const {
     BoxCollider2D* nearest = nullptr;
     float nearestZ = std::numeric_limits<float>::infinity();
-    ForEachObject([&](GameObject& object) {
+    ForEachObjectWithData([&](GameObject& object) {
         auto* collider = object.GetComponent<BoxCollider2D>();
         if (!collider || !collider->Enabled() || !object.ActiveInHierarchy()) return;
         if (within && !object.IsWithin(*within)) return;

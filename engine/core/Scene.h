@@ -63,6 +63,9 @@ public:
 
     // Every object, roots first then depth first, destroyed ones left out.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    // Every object that is not in a subtree of behaviours only (GameObject::OnlyBehavioursBelow):
+    // those the engine may draw, hit-test or anchor.
+    void ForEachObjectWithData(const std::function<void(GameObject&)>& visit) const;
 
     // One frame's part of the scene: start hooks, then every-frame hooks.
     void RunStartAndUpdate();
@@ -108,6 +111,8 @@ private:
     void Sleep(GameObject& subtree);
     void MarkDestroyed(GameObject& object);
     void Register(Component& component);
+    // Started, and of a class without every-frame work: no frame has anything more for it.
+    static bool Finished(const Component& component);
     void ForgetDestroyedEffects();
     void FreeDestroyed();
 
@@ -119,8 +124,8 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<Animation*> animations_;
     std::vector<ParticleSystem*> particleSystems_;
-    // The components whose start and every-frame hooks run, in tree order; made again after a
-    // change of the tree, not every frame.
+    // The components whose start and every-frame hooks run, in tree order, the finished ones
+    // dropped; made again after a change of the tree, not every frame.
     std::vector<Component*> hooked_;
     bool hookedStale_ = true;
     int walkDepth_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Button.h"
 #include "engine/core/Canvas.h"
+#include "engine/core/DrawListBuilder.h"
 #include "engine/core/Modal.h"
 #include "engine/core/UiImage.h"
 #include "tests/support/EngineFixture.h"
@@ -233,6 +235,53 @@ TEST_F(SceneTest, PointQueryHitsTheNearestColliderOnAShownObject) {
     ASSERT_NE(scene.OverlapPoint({0.4f, -0.4f}), nullptr);
     EXPECT_EQ(&scene.OverlapPoint({0.4f, -0.4f})->Object(), &front);
     EXPECT_EQ(scene.OverlapPoint({0.6f, 0}), nullptr);
+}
+
+// A behaviour with a start and no every-frame work, as a level's database is.
+class StartCounter : public engine::BehaviourOf<StartCounter> {
+public:
+    static constexpr std::string_view kTypeName = "StartCounter";
+    void Start() override { ++starts; }
+    int starts = 0;
+};
+
+// Once it has started, such a behaviour costs a frame nothing; the others' frames go on.
+TEST_F(SceneTest, ABehaviourWithoutEveryFrameWorkStartsOnceAndThenIsPassedOver) {
+    StartCounter& early = scene.CreateRoot("Early").AddComponent<StartCounter>();
+    scene.CreateRoot("Ticking").AddComponent<Recorder>();
+    RunFrames(2);
+    StartCounter& late = scene.CreateRoot("Late").AddComponent<StartCounter>();
+    RunFrames(2);
+    EXPECT_EQ(early.starts, 1);
+    EXPECT_EQ(late.starts, 1);
+    EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "Ticking:update"), 4);
+}
+
+// The engine's walks pass by a subtree that holds behaviours only, until a drawn or tapped
+// component joins it anywhere below.
+TEST_F(SceneTest, ASubtreeOfBehavioursOnlyIsPassedByUntilSomethingShownJoinsIt) {
+    GameObject& databases = scene.CreateRoot("Databases");
+    for (const char* level : {"Level_1_", "Level_2_"})
+        databases.CreateChild(level).AddComponent<StartCounter>();
+    GameObject& deep = databases.FindChild("Level_2_")->CreateChild("Deep");
+    RunFrames(1);
+    engine::DrawListBuilder builder;
+    EXPECT_TRUE(builder.Build(scene, engine.GetCamera()).items.empty());
+    EXPECT_EQ(scene.OverlapPoint({0, 0}), nullptr);
+    EXPECT_FALSE(engine.InputCaught());
+
+    GameObject& box = deep.CreateChild("Box");
+    box.AddComponent<engine::BoxCollider2D>().size = {1, 1};
+    EXPECT_EQ(scene.OverlapPoint({0, 0}), box.GetComponent<engine::BoxCollider2D>());
+    GameObject& popup = deep.CreateChild("Popup");
+    popup.AddComponent<engine::Canvas>();
+    popup.AddComponent<engine::Modal>();
+    GameObject& panel = popup.CreateChild("Panel");
+    panel.transform.size = {100, 100};
+    panel.AddComponent<engine::UiImage>();
+    RunFrames(1);
+    EXPECT_TRUE(engine.InputCaught());
+    EXPECT_FALSE(builder.Build(scene, engine.GetCamera()).items.empty());
 }
 
 // Counts the taps its button delivers.
