@@ -18,7 +18,16 @@ PrefsTable::PrefsTable() : index_(kMinIndex, IndexSlot{0, 0}) {}
 PrefsTable::~PrefsTable() = default;
 
 uint32_t PrefsTable::Hash(std::string_view key) {
-    return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
+    // Keys that differ only in a number at their end (an array's elements) go to neighbouring
+    // slots: a level's fifteen solved flags are then a cache line or two of the index, not
+    // fifteen lines far apart.
+    size_t stem = key.size();
+    while (stem > 0 && key[stem - 1] >= '0' && key[stem - 1] <= '9')
+        --stem;
+    uint32_t number = 0;
+    for (size_t i = stem; i < key.size(); ++i)
+        number = number * 10 + static_cast<uint32_t>(key[i] - '0');
+    return static_cast<uint32_t>(std::hash<std::string_view>{}(key.substr(0, stem))) + number;
 }
 
 void PrefsTable::Reserve(size_t keys) {

@@ -229,6 +229,22 @@ TEST_F(KeyValueStoreTest, ManyKeysOfEveryLengthKeepTheirValues) {
     EXPECT_EQ(StoredRows(File()), (std::map<std::string, std::string>{{key(1), "integer:-1"}}));
 }
 
+// An array's elements hash by their stem and number, so these all start their search at the
+// same slot of the index; each is still a key of its own.
+TEST_F(KeyValueStoreTest, KeysAlikeButForTheirNumbersStayApart) {
+    const std::vector<std::string> keys = {"flag", "flag7", "flag07", "flag007",
+                                           "7",    "07",    "",       "flag4294967303"};
+    auto store = Open();
+    for (size_t i = 0; i < keys.size(); ++i)
+        store->SetInt(keys[i], static_cast<int>(i));
+    ASSERT_TRUE(store->Commit());
+    store.reset();
+    store = Open();
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i)) << keys[i];
+    EXPECT_FALSE(store->HasKey("flag0007"));
+}
+
 TEST_F(KeyValueStoreTest, DeleteAllSurvivesARestart) {
     auto store = Open();
     store->SetInt("a", 1);
