@@ -203,9 +203,10 @@ JsonFields::JsonFields(const nlohmann::json& object, ContentErrors& errors, std:
     : object_(object), errors_(errors), file_(std::move(file)), where_(std::move(where)) {}
 
 const nlohmann::json* JsonFields::Get(std::string_view key) {
-    known_.emplace(key);
     auto found = object_.find(key);
-    return found == object_.end() ? nullptr : &*found;
+    if (found == object_.end()) return nullptr;
+    known_.push_back(&found.key());
+    return &*found;
 }
 
 void JsonFields::Error(std::string message) {
@@ -217,8 +218,11 @@ void JsonFields::KeyError(std::string_view key, std::string message) {
 }
 
 void JsonFields::ReportUnknownKeys() {
-    for (const auto& [key, value] : object_.items()) {
-        if (!known_.contains(key)) Error("unknown key " + Quoted(key));
+    if (!object_.is_object()) return;
+    for (auto item = object_.begin(); item != object_.end(); ++item) {
+        const std::string& key = item.key();
+        if (std::find(known_.begin(), known_.end(), &key) == known_.end())
+            Error("unknown key " + Quoted(key));
     }
 }
 

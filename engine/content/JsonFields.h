@@ -4,7 +4,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +61,9 @@ private:
     ContentErrors& errors_;
     std::string file_;
     std::string where_;
-    std::set<std::string, std::less<>> known_;
+    // The object's own keys that were asked for, by address: an object has a few keys, and a
+    // screen's layout is read anew each time it opens.
+    std::vector<const std::string*> known_;
 };
 
 // "a number", "a text", "a list"… for messages about a value of the wrong kind.
